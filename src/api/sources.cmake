@@ -1,0 +1,1 @@
+# Files of src/api, appended to the zelkcore target.

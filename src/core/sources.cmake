@@ -1,0 +1,1 @@
+# Files of src/core, appended to the zelkcore target.

@@ -1,0 +1,1 @@
+# Files of src/features/auth, appended to the zelkcore target.

@@ -1,0 +1,1 @@
+# Files of src/features/calls, appended to the zelkcore target.

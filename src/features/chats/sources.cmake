@@ -1,0 +1,1 @@
+# Files of src/features/chats, appended to the zelkcore target.

@@ -1,0 +1,1 @@
+# Files of src/features/profile, appended to the zelkcore target.

@@ -1,0 +1,1 @@
+# Files of src/features/share, appended to the zelkcore target.

@@ -1,0 +1,1 @@
+# Files of src/media, appended to the zelkcore target.

@@ -1,0 +1,1 @@
+# Files of src/models, appended to the zelkcore target.

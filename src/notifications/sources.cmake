@@ -1,0 +1,1 @@
+# Files of src/notifications, appended to the zelkcore target.

@@ -1,0 +1,1 @@
+# Files of src/realtime, appended to the zelkcore target.

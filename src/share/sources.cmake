@@ -1,0 +1,1 @@
+# Files of src/share, appended to the zelkcore target.

@@ -1,0 +1,1 @@
+# Files of src/theme, appended to the zelkcore target.
