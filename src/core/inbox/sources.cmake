@@ -1,0 +1,1 @@
+# Files of src/core/inbox, appended to the zelkcore target.
