@@ -1,0 +1,120 @@
+#include "AuthRoutes.h"
+
+#include "AccountService.h"
+#include "ApiError.h"
+#include "ApiRouter.h"
+#include "Database.h"
+#include "JsonInput.h"
+#include "PasswordHasher.h"
+#include "PendingReply.h"
+#include "RoomService.h"
+
+#include <QJsonArray>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace zelk::server {
+
+namespace {
+
+struct Credentials {
+    QString userId;
+    QString password;
+    QString deviceName;
+    QString platform;
+};
+
+Credentials readCredentials(const ApiRequest& request) {
+    const QJsonObject body = request.jsonObject();
+    return Credentials{json::stringOr(body, QStringLiteral("userId"), {}).trimmed(),
+                       json::stringOr(body, QStringLiteral("password"), {}),
+                       json::stringOr(body, QStringLiteral("deviceName"), QStringLiteral("ZELK")),
+                       json::stringOr(body, QStringLiteral("platform"), QStringLiteral("web"))};
+}
+
+ApiError invalidCredentials() {
+    return ApiError::withCode(401, QStringLiteral("invalid_credentials"));
+}
+
+} // namespace
+
+AuthRoutes::AuthRoutes(Database& db, AccountService& accounts, RoomService& rooms, QObject* context)
+    : m_db(db)
+    , m_accounts(accounts)
+    , m_rooms(rooms)
+    , m_context(context) {}
+
+void AuthRoutes::registerOn(ApiRouter& router) {
+    router.addAsync(
+        "POST", QStringLiteral("/v1/auth/sign-up"),
+        [this](const ApiRequest& request, std::shared_ptr<PendingReply> reply) {
+            const Credentials credentials = readCredentials(request);
+            AccountService::validateCredentials(credentials.userId, credentials.password);
+            if (m_accounts.userExists(credentials.userId))
+                throw ApiError::withCode(409, QStringLiteral("user_already_exists"));
+            QtConcurrent::run(&PasswordHasher::hash, credentials.password)
+                .then(m_context, [this, credentials, reply](const PasswordHash& hash) {
+                    reply->sendResultOf([&] {
+                        const DeviceSession session = m_db.transaction([&] {
+                            m_accounts.createUser(credentials.userId, hash);
+                            m_rooms.ensureWall(credentials.userId);
+                            return m_accounts.openSession(
+                                credentials.userId, credentials.deviceName, credentials.platform);
+                        });
+                        return HttpReply::json(session.toJson(), 201);
+                    });
+                });
+        },
+        ApiRouter::Access::Public);
+
+    router.addAsync(
+        "POST", QStringLiteral("/v1/auth/sign-in"),
+        [this](const ApiRequest& request, std::shared_ptr<PendingReply> reply) {
+            const Credentials credentials = readCredentials(request);
+            const std::optional<PasswordHash> stored = m_accounts.passwordOf(credentials.userId);
+            if (!stored || credentials.password.isEmpty())
+                throw invalidCredentials();
+            QtConcurrent::run(&PasswordHasher::verify, credentials.password, *stored)
+                .then(m_context, [this, credentials, reply](bool matches) {
+                    reply->sendResultOf([&] {
+                        if (!matches)
+                            throw invalidCredentials();
+                        return HttpReply::json(m_accounts
+                                                   .openSession(credentials.userId,
+                                                                credentials.deviceName,
+                                                                credentials.platform)
+                                                   .toJson());
+                    });
+                });
+        },
+        ApiRouter::Access::Public);
+
+    router.addAsync(
+        "PUT", QStringLiteral("/v1/profile/password"),
+        [this](const ApiRequest& request, std::shared_ptr<PendingReply> reply) {
+            const QJsonObject body = request.jsonObject();
+            const QString current = json::requiredString(body, QStringLiteral("currentPassword"));
+            const QString next = json::stringOr(body, QStringLiteral("newPassword"), {});
+            if (next.size() < 6) {
+                throw ApiError::fieldErrors({{QStringLiteral("newPassword"),
+                                              QJsonArray{QStringLiteral("не короче 6 символов")}}});
+            }
+            const std::optional<PasswordHash> stored = m_accounts.passwordOf(request.caller.userId);
+            if (!stored)
+                throw ApiError::unauthorized();
+            const QString userId = request.caller.userId;
+            QtConcurrent::run([current, next, stored = *stored]() -> std::optional<PasswordHash> {
+                if (!PasswordHasher::verify(current, stored))
+                    return std::nullopt;
+                return PasswordHasher::hash(next);
+            }).then(m_context, [this, userId, reply](const std::optional<PasswordHash>& hash) {
+                reply->sendResultOf([&] {
+                    if (!hash)
+                        throw ApiError::withCode(403, QStringLiteral("invalid_current_password"));
+                    m_accounts.setPassword(userId, *hash);
+                    return HttpReply::ok();
+                });
+            });
+        });
+}
+
+} // namespace zelk::server

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariantList>
+
+namespace zelk::server {
+
+// The service's one SQLite database: opened on construction, schema created on first start.
+// Every statement binds its values; no SQL text is ever built from request input.
+class Database {
+public:
+    explicit Database(const QString& filePath);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Runs one statement with bound values; throws std::runtime_error on failure.
+    QSqlQuery exec(const QString& sql, const QVariantList& values = {}) const;
+    // The first column of the first row, or an invalid QVariant when there is no row.
+    QVariant scalar(const QString& sql, const QVariantList& values = {}) const;
+
+    // Runs work inside one transaction (joining an outer one if already open):
+    // committed when work returns, rolled back when it throws.
+    template <typename Work> auto transaction(Work&& work) -> decltype(work()) {
+        begin();
+        try {
+            if constexpr (std::is_void_v<decltype(work())>) {
+                work();
+                commit();
+            } else {
+                auto result = work();
+                commit();
+                return result;
+            }
+        } catch (...) {
+            rollback();
+            throw;
+        }
+    }
+
+private:
+    void createSchema();
+    void begin();
+    void commit();
+    void rollback();
+
+    QString m_connectionName;
+    QSqlDatabase m_db;
+    int m_transactionDepth = 0;
+    bool m_rollbackOnly = false;
+};
+
+} // namespace zelk::server

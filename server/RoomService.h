@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace zelk::server {
+
+class Database;
+
+struct Room {
+    QString roomId;
+    QString kind; // "direct", "group" or "wall"
+    QString title;
+    QString about;
+    QString avatarUrl;
+    QString createdBy;
+};
+
+// Rooms, their members and topics, and who may read, post in and manage each room.
+class RoomService {
+public:
+    explicit RoomService(Database& db);
+
+    static QString directRoomId(const QString& userA, const QString& userB);
+    static QString wallRoomId(const QString& ownerId);
+
+    std::optional<Room> find(const QString& roomId) const;
+    // Throws 404 room_not_found.
+    Room require(const QString& roomId) const;
+
+    // Every user has a wall; created with the account.
+    void ensureWall(const QString& ownerId);
+    // The direct room of the two users, created on first use.
+    QString openDirect(const QString& callerId, const QString& otherId);
+    QString createGroup(const QString& creatorId, const QString& title,
+                        const QStringList& memberIds);
+    void updateGroup(const QString& roomId, const QString& title, const QString& about,
+                     const std::optional<QString>& avatarUrl);
+    void addMember(const QString& roomId, const QString& userId);
+    void removeMember(const QString& roomId, const QString& userId);
+    void addFollower(const QString& wallRoomId, const QString& userId);
+    void removeFollower(const QString& wallRoomId, const QString& userId);
+
+    bool isMember(const QString& roomId, const QString& userId) const;
+    // Members of a direct or group room (not the followers of a wall).
+    QStringList memberIds(const QString& roomId) const;
+    QJsonObject groupJson(const Room& room) const;
+
+    // Throw 403 forbidden (404 room_not_found for an unknown room).
+    Room requireReadable(const QString& roomId, const QString& userId) const;
+    Room requirePostable(const QString& roomId, const QString& userId) const;
+    Room requireGroupOwner(const QString& roomId, const QString& userId) const;
+
+    QJsonObject topicsJson(const Room& room) const;
+    QJsonObject createTopic(const Room& room, const QString& title, const QString& creatorId);
+    bool topicExists(const QString& roomId, const QString& topicId) const;
+
+private:
+    void insertMember(const QString& roomId, const QString& userId, const QString& role);
+
+    Database& m_db;
+};
+
+} // namespace zelk::server
