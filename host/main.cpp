@@ -1,11 +1,17 @@
+#include "PlatformPlugins.h"
+#include "platform/PlatformChannels.h"
 #include "zelkcore.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 
-int main(int argc, char* argv[])
-{
+// zelk: the program the user starts. It creates the application, registers the platform
+// plug-ins and hands over to the app library, whose root object is the single window.
+// Closing that window quits (the application's default for its last window).
+int main(int argc, char* argv[]) {
     QGuiApplication app(argc, argv);
+    registerPlatformPlugins(zelk::PlatformChannels::instance());
+
     QQmlApplicationEngine engine;
     if (!zelk::start(engine))
         return 1;

@@ -1,1 +1,21 @@
 # Files of src/core, appended to the zelkcore target.
+list(APPEND ZELK_SOURCES
+    core/StartDetached.h core/StartDetached.cpp
+    core/SharedTask.h
+    core/Session.h core/Session.cpp
+    core/SessionRepository.h core/SessionRepository.cpp
+    core/SessionController.h core/SessionController.cpp
+    core/RoutePage.h
+    core/AppRoutes.h core/AppRoutes.cpp
+    core/AppRouter.h core/AppRouter.cpp
+    core/ServerConfig.h core/ServerConfig.cpp
+    core/AppContext.h core/AppContext.cpp
+)
+list(APPEND ZELK_QML_FILES
+    core/RouterView.qml
+    core/PlaceholderScreen.qml
+    core/NavigationErrorPage.qml
+    # Pass-through slots of the app-wide bridges; each area's own issue takes its file over.
+    realtime/InboxSyncBridge.qml
+    share/SharedIntentBridge.qml
+)

@@ -1,0 +1,86 @@
+#include "core/AppContext.h"
+
+#include "core/AppRouter.h"
+#include "core/SessionController.h"
+#include "core/SessionRepository.h"
+#include "platform/PlatformChannels.h"
+#include "platform/Preferences.h"
+#include "platform/SecureStore.h"
+#include "theme/AppTheme.h"
+#include "theme/ThemeModeController.h"
+
+#include <QJSEngine>
+
+namespace zelk {
+
+namespace {
+
+AppContext* currentContext = nullptr;
+
+// Creates the holder on first use. QML reads it but never owns it.
+template <typename T, typename Make> T* lazily(std::unique_ptr<T>& holder, Make make) {
+    if (!holder) {
+        holder = make();
+        QJSEngine::setObjectOwnership(holder.get(), QJSEngine::CppOwnership);
+    }
+    return holder.get();
+}
+
+} // namespace
+
+AppContext::AppContext(PlatformLayers platform, QObject* parent)
+    : QObject(parent)
+    , m_secureStore(std::move(platform.secureStore))
+    , m_preferences(std::move(platform.preferences))
+    , m_channels(platform.channels ? platform.channels : &PlatformChannels::instance())
+    , m_serverUrl(platform.serverUrl)
+    , m_launchLocation(platform.launchLocation) {
+    Q_ASSERT(m_secureStore && m_preferences);
+}
+
+AppContext::~AppContext() {
+    if (currentContext == this)
+        currentContext = nullptr;
+}
+
+AppContext& AppContext::current() {
+    Q_ASSERT_X(currentContext, "AppContext", "the start-up entry has not made a context current");
+    return *currentContext;
+}
+
+void AppContext::setCurrent(AppContext* context) {
+    currentContext = context;
+}
+
+AppContext* AppContext::create(QQmlEngine*, QJSEngine*) {
+    AppContext* context = &current();
+    QJSEngine::setObjectOwnership(context, QJSEngine::CppOwnership);
+    return context;
+}
+
+SessionRepository* AppContext::sessionRepositoryProvider() {
+    return lazily(m_sessionRepository, [this] {
+        return std::make_unique<SessionRepository>(*m_secureStore, *m_preferences);
+    });
+}
+
+SessionController* AppContext::sessionProvider() {
+    return lazily(m_session, [this] {
+        return std::make_unique<SessionController>(*sessionRepositoryProvider());
+    });
+}
+
+ThemeModeController* AppContext::themeModeProvider() {
+    return lazily(m_themeMode,
+                  [this] { return std::make_unique<ThemeModeController>(*m_preferences); });
+}
+
+AppRouter* AppContext::appRouter() {
+    return lazily(m_router, [this] { return std::make_unique<AppRouter>(m_launchLocation); });
+}
+
+AppTheme* AppContext::appTheme() {
+    return lazily(m_theme, [this] { return std::make_unique<AppTheme>(*themeModeProvider()); });
+}
+
+} // namespace zelk

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "zelkcore.h"
+
+#include <QObject>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace zelk {
+
+class AppRouter;
+class AppTheme;
+class PlatformChannels;
+class Preferences;
+class SecureStore;
+class SessionController;
+class SessionRepository;
+class ThemeModeController;
+
+// The platform facilities the app runs on; tests pass in-memory ones.
+struct ZELKCORE_EXPORT PlatformLayers {
+    std::unique_ptr<SecureStore> secureStore;
+    std::unique_ptr<Preferences> preferences;
+    PlatformChannels* channels = nullptr;
+    QUrl serverUrl;
+    // The location the platform asks for at launch ("/" means the start screen).
+    QString launchLocation;
+};
+
+// The composition root: creates every shared holder on first use and keeps it until the
+// process ends. QML reaches the holders through this one singleton (`AppContext.appRouter`).
+// To add a holder: one lazily created member, its accessor and its Q_PROPERTY.
+class ZELKCORE_EXPORT AppContext : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(QUrl serverUrl READ serverUrl CONSTANT)
+    Q_PROPERTY(zelk::SessionController* sessionProvider READ sessionProvider CONSTANT)
+    Q_PROPERTY(zelk::ThemeModeController* themeModeProvider READ themeModeProvider CONSTANT)
+    Q_PROPERTY(zelk::AppRouter* appRouter READ appRouter CONSTANT)
+    Q_PROPERTY(zelk::AppTheme* theme READ appTheme CONSTANT)
+    Q_MOC_INCLUDE("core/AppRouter.h")
+    Q_MOC_INCLUDE("core/SessionController.h")
+    Q_MOC_INCLUDE("theme/AppTheme.h")
+    Q_MOC_INCLUDE("theme/ThemeModeController.h")
+
+public:
+    explicit AppContext(PlatformLayers platform, QObject* parent = nullptr);
+    ~AppContext() override;
+
+    // The context the start-up entry made current; QML's AppContext singleton is this one.
+    static AppContext& current();
+    static void setCurrent(AppContext* context);
+    static AppContext* create(QQmlEngine* engine, QJSEngine* scriptEngine);
+
+    QUrl serverUrl() const { return m_serverUrl; }
+    SecureStore& secureStore() const { return *m_secureStore; }
+    Preferences& preferences() const { return *m_preferences; }
+    PlatformChannels& platformChannels() const { return *m_channels; }
+
+    SessionRepository* sessionRepositoryProvider();
+    SessionController* sessionProvider();
+    ThemeModeController* themeModeProvider();
+    AppRouter* appRouter();
+    AppTheme* appTheme();
+
+private:
+    const std::unique_ptr<SecureStore> m_secureStore;
+    const std::unique_ptr<Preferences> m_preferences;
+    PlatformChannels* const m_channels;
+    const QUrl m_serverUrl;
+    const QString m_launchLocation;
+
+    // Shared holders, declared after what they use so that they are destroyed first.
+    std::unique_ptr<SessionRepository> m_sessionRepository;
+    std::unique_ptr<SessionController> m_session;
+    std::unique_ptr<ThemeModeController> m_themeMode;
+    std::unique_ptr<AppRouter> m_router;
+    std::unique_ptr<AppTheme> m_theme;
+};
+
+} // namespace zelk

@@ -1,0 +1,25 @@
+#include "core/AppRoutes.h"
+
+namespace zelk {
+
+namespace {
+// Shows the location it stands for until the route's screen exists.
+const QString placeholder = QStringLiteral("core/PlaceholderScreen.qml");
+} // namespace
+
+const QList<RouteDefinition>& appRoutes() {
+    static const QList<RouteDefinition> routes = {
+        {QStringLiteral("/bootstrap"), QStringLiteral("SessionBootstrapScreen"), placeholder},
+        {QStringLiteral("/signin"), QStringLiteral("SignInScreen"), placeholder},
+        {QStringLiteral("/signup"), QStringLiteral("SignUpScreen"), placeholder},
+        {QStringLiteral("/chats"), QStringLiteral("ChatsScreen"), placeholder},
+        {QStringLiteral("/calls"), QStringLiteral("CallsScreen"), placeholder},
+        {QStringLiteral("/share"), QStringLiteral("ShareTargetScreen"), placeholder},
+        {QStringLiteral("/chat/:roomId"), QStringLiteral("ChatRoomScreen"), placeholder, true},
+        {QStringLiteral("/profile"), QStringLiteral("ProfileScreen"), placeholder},
+        {QStringLiteral("/profile/:userId"), QStringLiteral("ProfileScreen"), placeholder},
+    };
+    return routes;
+}
+
+} // namespace zelk

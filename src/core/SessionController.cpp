@@ -1,0 +1,68 @@
+#include "core/SessionController.h"
+
+#include "core/SessionRepository.h"
+#include "core/StartDetached.h"
+#include "models/JsonError.h"
+
+#include <QLoggingCategory>
+#include <QPointer>
+
+namespace zelk {
+
+namespace {
+Q_LOGGING_CATEGORY(lcSession, "zelk.session")
+}
+
+SessionController::SessionController(SessionRepository& repository, QObject* parent)
+    : QObject(parent)
+    , m_repository(repository) {
+    startDetached(restore(), QStringLiteral("session restore"));
+}
+
+QCoro::Task<> SessionController::restore() {
+    QPointer self = this;
+    Session restored;
+    bool badEntry = false;
+    try {
+        restored = co_await m_repository.read();
+    } catch (const JsonError& error) {
+        qCWarning(lcSession) << "stored session is unreadable and is removed:" << error.what();
+        badEntry = true;
+    } catch (const std::exception& error) {
+        // The start-up screen waits for the restore, so it ends signed out rather than never.
+        qCWarning(lcSession) << "session restore failed:" << error.what();
+    }
+    if (badEntry) {
+        try {
+            co_await m_repository.clear();
+        } catch (const std::exception& error) {
+            qCWarning(lcSession) << "removing the unreadable session failed:" << error.what();
+        }
+    }
+    // A save or clear that finished meanwhile is newer than anything stored before it.
+    if (!self || m_state.hasRestored)
+        co_return;
+    setState(restored.withRestored());
+}
+
+QCoro::Task<> SessionController::save(Session session) {
+    QPointer self = this;
+    const Session record = session.withRestored();
+    co_await m_repository.write(record);
+    if (self)
+        setState(record);
+}
+
+QCoro::Task<> SessionController::clear() {
+    QPointer self = this;
+    co_await m_repository.clear();
+    if (self)
+        setState(Session{}.withRestored());
+}
+
+void SessionController::setState(const Session& next) {
+    const Session previous = std::exchange(m_state, next);
+    emit stateChanged(previous, next);
+}
+
+} // namespace zelk

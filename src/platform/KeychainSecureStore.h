@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/SecureStore.h"
+
+#include <chrono>
+
+namespace zelk {
+
+// SecureStore over QtKeychain (Secret Service on Linux, Keychain on macOS), never with
+// QtKeychain's plaintext fallback. Every call has a time limit because the store can hang
+// when no session bus answers; a call past the limit fails with SecureStoreFailure.
+class ZELKCORE_EXPORT KeychainSecureStore : public SecureStore {
+public:
+    static constexpr std::chrono::milliseconds defaultTimeLimit{10000};
+
+    explicit KeychainSecureStore(QString serviceName,
+                                 std::chrono::milliseconds timeLimit = defaultTimeLimit);
+
+    QCoro::Task<std::optional<QString>> read(QString key) override;
+    QCoro::Task<> write(QString key, QString value) override;
+    QCoro::Task<> remove(QString key) override;
+
+private:
+    QString m_serviceName;
+    std::chrono::milliseconds m_timeLimit;
+};
+
+} // namespace zelk

@@ -1,0 +1,30 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Zelk
+
+// The main call to action: accent background, white bold text, full width.
+Button {
+    id: button
+
+    Layout.fillWidth: true
+    implicitHeight: Math.max(54, implicitContentHeight + topPadding + bottomPadding)
+    font.family: Theme.fontFamily
+    font.pixelSize: 16
+    font.weight: Font.ExtraBold
+
+    contentItem: Text {
+        text: button.text
+        font: button.font
+        color: "#ffffff"
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideRight
+    }
+
+    background: Rectangle {
+        radius: 20
+        color: Theme.colors.accent
+        opacity: button.enabled ? (button.down ? 0.85 : 1) : 0.5
+    }
+}
