@@ -3,8 +3,19 @@
 #include "AccountService.h"
 #include "ApiRouter.h"
 #include "AuthRoutes.h"
+#include "ContactListQuery.h"
 #include "Database.h"
+#include "DeliveryService.h"
 #include "HttpFrontEnd.h"
+#include "MessageEvents.h"
+#include "MessageRoutes.h"
+#include "MessageService.h"
+#include "NotificationRoutes.h"
+#include "NotificationService.h"
+#include "ProfileRoutes.h"
+#include "ProfileService.h"
+#include "ReactionService.h"
+#include "RoomRoutes.h"
 #include "RoomService.h"
 #include "ServerLog.h"
 
@@ -31,22 +42,48 @@ QString prepareDataDir(const QString& requested) {
 } // namespace
 
 struct DevServer::Parts {
-    explicit Parts(const QString& dataDir, QObject* owner)
+    Parts(const QString& dataDir, QObject* owner)
         : db(dataDir + QStringLiteral("/zelk.sqlite"))
         , accounts(db)
         , rooms(db)
+        , profiles(db, rooms)
+        , reactions(db)
+        , notifications(db)
+        , messages(db, rooms, reactions, notifications, events)
+        , delivery(db, rooms, messages, events)
+        , contacts(db)
         , authRoutes(db, accounts, rooms, owner)
+        , profileRoutes(profiles, rooms)
+        , roomRoutes(rooms, accounts, contacts)
+        , messageRoutes(messages, delivery)
+        , notificationRoutes(notifications)
         , frontEnd(
               router, [this](const QString& token) { return accounts.authenticate(token); },
               owner) {
         authRoutes.registerOn(router);
+        // Before the room routes: "/v1/rooms/wall/{}" must win over "/v1/rooms/{}/…".
+        profileRoutes.registerOn(router);
+        roomRoutes.registerOn(router);
+        messageRoutes.registerOn(router);
+        notificationRoutes.registerOn(router);
     }
 
     Database db;
     AccountService accounts;
     RoomService rooms;
+    ProfileService profiles;
+    ReactionService reactions;
+    NotificationService notifications;
+    MessageEvents events;
+    MessageService messages;
+    DeliveryService delivery;
+    ContactListQuery contacts;
     ApiRouter router;
     AuthRoutes authRoutes;
+    ProfileRoutes profileRoutes;
+    RoomRoutes roomRoutes;
+    MessageRoutes messageRoutes;
+    NotificationRoutes notificationRoutes;
     HttpFrontEnd frontEnd;
 };
 
@@ -87,6 +124,18 @@ AccountService& DevServer::accounts() {
 
 RoomService& DevServer::rooms() {
     return m_parts->rooms;
+}
+
+MessageService& DevServer::messages() {
+    return m_parts->messages;
+}
+
+DeliveryService& DevServer::delivery() {
+    return m_parts->delivery;
+}
+
+MessageEvents& DevServer::events() {
+    return m_parts->events;
 }
 
 HttpFrontEnd& DevServer::httpFrontEnd() {

@@ -11,6 +11,9 @@ namespace zelk::server {
 
 class AccountService;
 class Database;
+class DeliveryService;
+class MessageEvents;
+class MessageService;
 class HttpFrontEnd;
 class RoomService;
 
@@ -34,6 +37,10 @@ public:
     Database& database();
     AccountService& accounts();
     RoomService& rooms();
+    MessageService& messages();
+    DeliveryService& delivery();
+    // Every stored, edited, deleted or re-acted message and every status change.
+    MessageEvents& events();
     HttpFrontEnd& httpFrontEnd();
 
 private:
