@@ -2,11 +2,14 @@
 
 #include "AccountService.h"
 #include "ApiRouter.h"
+#include "AudioConverter.h"
 #include "AuthRoutes.h"
 #include "ContactListQuery.h"
 #include "Database.h"
 #include "DeliveryService.h"
+#include "FileStore.h"
 #include "HttpFrontEnd.h"
+#include "MediaRoutes.h"
 #include "MessageEvents.h"
 #include "MessageRoutes.h"
 #include "MessageService.h"
@@ -42,8 +45,8 @@ QString prepareDataDir(const QString& requested) {
 } // namespace
 
 struct DevServer::Parts {
-    Parts(const QString& dataDir, QObject* owner)
-        : db(dataDir + QStringLiteral("/zelk.sqlite"))
+    Parts(const DevServerOptions& options, QObject* owner)
+        : db(options.dataDir + QStringLiteral("/zelk.sqlite"))
         , accounts(db)
         , rooms(db)
         , profiles(db, rooms)
@@ -52,11 +55,15 @@ struct DevServer::Parts {
         , messages(db, rooms, reactions, notifications, events)
         , delivery(db, rooms, messages, events)
         , contacts(db)
+        , files(db, options.dataDir + QStringLiteral("/files"))
+        , converter(options.ffmpegPath, options.dataDir + QStringLiteral("/compatible-audio"),
+                    owner)
         , authRoutes(db, accounts, rooms, owner)
         , profileRoutes(profiles, rooms)
         , roomRoutes(rooms, accounts, contacts)
         , messageRoutes(messages, delivery)
         , notificationRoutes(notifications)
+        , mediaRoutes(files, converter, options.maxUploadBytes)
         , frontEnd(
               router, [this](const QString& token) { return accounts.authenticate(token); },
               owner) {
@@ -66,6 +73,7 @@ struct DevServer::Parts {
         roomRoutes.registerOn(router);
         messageRoutes.registerOn(router);
         notificationRoutes.registerOn(router);
+        mediaRoutes.registerOn(router);
     }
 
     Database db;
@@ -78,12 +86,15 @@ struct DevServer::Parts {
     MessageService messages;
     DeliveryService delivery;
     ContactListQuery contacts;
+    FileStore files;
+    AudioConverter converter;
     ApiRouter router;
     AuthRoutes authRoutes;
     ProfileRoutes profileRoutes;
     RoomRoutes roomRoutes;
     MessageRoutes messageRoutes;
     NotificationRoutes notificationRoutes;
+    MediaRoutes mediaRoutes;
     HttpFrontEnd frontEnd;
 };
 
@@ -91,7 +102,7 @@ DevServer::DevServer(DevServerOptions options, QObject* parent)
     : QObject(parent)
     , m_options(std::move(options)) {
     m_options.dataDir = prepareDataDir(m_options.dataDir);
-    m_parts = std::make_unique<Parts>(m_options.dataDir, this);
+    m_parts = std::make_unique<Parts>(m_options, this);
 }
 
 DevServer::~DevServer() = default;
