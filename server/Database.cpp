@@ -152,8 +152,11 @@ QSqlQuery Database::exec(const QString& sql, const QVariantList& values) const {
     query.setForwardOnly(true);
     if (!query.prepare(sql))
         fail(QStringLiteral("cannot prepare a statement"), query.lastError());
-    for (const QVariant& value : values)
-        query.addBindValue(value);
+    for (const QVariant& value : values) {
+        // A null QString would bind as SQL NULL; texts are never NULL here (NULL is QVariant()).
+        const bool nullText = value.typeId() == QMetaType::QString && value.toString().isNull();
+        query.addBindValue(nullText ? QVariant(QStringLiteral("")) : value);
+    }
     if (!query.exec())
         fail(QStringLiteral("statement failed"), query.lastError());
     return query;
