@@ -29,15 +29,25 @@ bool patternFits(const QStringList& pattern, const QStringList& segments, QStrin
 
 ApiRouter::Route& ApiRouter::add(const QByteArray& method, const QString& pattern, Handler handler,
                                  Access access) {
-    m_routes.append(
-        Route{method, splitPath(pattern.toUtf8()), access, kJsonBodyLimit, std::move(handler), {}});
-    return m_routes.last();
+    Route& route = addRoute(method, pattern, access);
+    route.handler = std::move(handler);
+    return route;
 }
 
 ApiRouter::Route& ApiRouter::addAsync(const QByteArray& method, const QString& pattern,
                                       AsyncHandler handler, Access access) {
-    m_routes.append(
-        Route{method, splitPath(pattern.toUtf8()), access, kJsonBodyLimit, {}, std::move(handler)});
+    Route& route = addRoute(method, pattern, access);
+    route.asyncHandler = std::move(handler);
+    return route;
+}
+
+ApiRouter::Route& ApiRouter::addRoute(const QByteArray& method, const QString& pattern,
+                                      Access access) {
+    Route route;
+    route.method = method;
+    route.pattern = splitPath(pattern.toUtf8());
+    route.access = access;
+    m_routes.append(std::move(route));
     return m_routes.last();
 }
 

@@ -30,6 +30,8 @@ public:
         QStringList pattern;
         Access access = Access::SignedIn;
         qint64 maxBodyBytes = kJsonBodyLimit;
+        // The error code of the 413 answer to a larger body.
+        QString oversizeError = QStringLiteral("payload_too_large");
         Handler handler;
         AsyncHandler asyncHandler;
     };
@@ -53,6 +55,8 @@ public:
     static QStringList splitPath(const QByteArray& encodedPath);
 
 private:
+    Route& addRoute(const QByteArray& method, const QString& pattern, Access access);
+
     QList<Route> m_routes;
 };
 

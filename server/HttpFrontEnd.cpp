@@ -46,11 +46,8 @@ bool HttpFrontEnd::handleRequest(const QHttpServerRequest& request, QTcpSocket* 
             throw match.pathKnown ? ApiError::withCode(405, QStringLiteral("method_not_allowed"))
                                   : ApiError::notFound(QStringLiteral("not_found"));
         }
-        if (request.body().size() > match.route->maxBodyBytes) {
-            throw match.route->maxBodyBytes > ApiRouter::kJsonBodyLimit
-                ? ApiError::withCode(413, QStringLiteral("file_too_large"))
-                : ApiError::withCode(413, QStringLiteral("payload_too_large"));
-        }
+        if (request.body().size() > match.route->maxBodyBytes)
+            throw ApiError::withCode(413, match.route->oversizeError);
 
         ApiRequest apiRequest{method,         match.args,        request.query(),
                               request.body(), request.headers(), {}};

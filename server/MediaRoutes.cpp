@@ -67,10 +67,11 @@ MediaRoutes::MediaRoutes(FileStore& files, AudioConverter& converter, qint64 max
     , m_maxUploadBytes(maxUploadBytes) {}
 
 void MediaRoutes::registerOn(ApiRouter& router) {
-    router
-        .add("POST", QStringLiteral("/v1/files/upload"),
-             [this](const ApiRequest& request) { return upload(request); })
-        .maxBodyBytes = m_maxUploadBytes + kMultipartOverhead;
+    ApiRouter::Route& uploadRoute =
+        router.add("POST", QStringLiteral("/v1/files/upload"),
+                   [this](const ApiRequest& request) { return upload(request); });
+    uploadRoute.maxBodyBytes = m_maxUploadBytes + kMultipartOverhead;
+    uploadRoute.oversizeError = QStringLiteral("file_too_large");
 
     // Before "/media/{}/{}", which would match these paths too.
     router.addAsync(
