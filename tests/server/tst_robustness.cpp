@@ -1,0 +1,153 @@
+// Bad input, concurrent requests and restarts: every request gets its status and JSON error,
+// and nothing stored is lost.
+#include "ServerTestClient.h"
+
+#include <QEventLoop>
+#include <QJsonDocument>
+#include <QLoggingCategory>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTest>
+#include <QTimer>
+
+using namespace zelk::test;
+
+class RobustnessTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        QLoggingCategory::setFilterRules(QStringLiteral("zelk.server.info=false"));
+        m_server = std::make_unique<TestServer>();
+        m_http = std::make_unique<ServerTestClient>(m_server->baseUrl());
+        m_alice = m_server->signUp(QStringLiteral("alice"));
+        m_bob = m_server->signUp(QStringLiteral("bob"));
+        m_room = m_http->openDirect(m_alice, m_bob.userId);
+        m_http->sendMessage(m_alice, m_room, "base-1", "есть");
+    }
+
+    void badInputGetsAJsonError_data() {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("error");
+
+        QTest::newRow("unknown route")
+            << QByteArray("GET") << "/v1/nothing/here" << QByteArray() << 404 << "not_found";
+        QTest::newRow("wrong method")
+            << QByteArray("PATCH") << "/v1/messages" << QByteArray() << 405 << "method_not_allowed";
+        QTest::newRow("truncated json") << QByteArray("POST") << "/v1/messages"
+                                        << QByteArray("{\"roomId\":") << 400 << "bad_request";
+        QTest::newRow("json array") << QByteArray("POST") << "/v1/rooms/group"
+                                    << QByteArray("[1,2]") << 400 << "bad_request";
+        QTest::newRow("not json") << QByteArray("PUT") << "/v1/profile" << QByteArray("hello")
+                                  << 400 << "bad_request";
+        QTest::newRow("wrong type in profile")
+            << QByteArray("PUT") << "/v1/profile" << QByteArray(R"({"about":[]})") << 400
+            << "bad_request";
+        QTest::newRow("number emoji") << QByteArray("POST") << "/v1/messages/base-1/reactions"
+                                      << QByteArray(R"({"emoji":1})") << 400 << "bad_request";
+        QTest::newRow("roomId missing")
+            << QByteArray("POST") << "/v1/messages" << QByteArray(R"({"messageId":"x"})") << 400
+            << "bad_request";
+        QTest::newRow("object as text")
+            << QByteArray("POST") << "/v1/messages"
+            << QByteArray(R"({"roomId":{},"messageId":"x"})") << 400 << "bad_request";
+        QTest::newRow("huge json")
+            << QByteArray("POST") << "/v1/messages" << QByteArray(2 * 1024 * 1024, ' ') << 413
+            << "payload_too_large";
+        QTest::newRow("limit not a number") << QByteArray("GET") << "/v1/rooms/ROOM/messages?limit=x"
+                                        << QByteArray() << 400 << "bad_request";
+        QTest::newRow("empty id segment")
+            << QByteArray("GET") << "/v1/rooms//messages" << QByteArray() << 404 << "not_found";
+        QTest::newRow("trailing slash")
+            << QByteArray("GET") << "/v1/profile/" << QByteArray() << 404 << "not_found";
+        QTest::newRow("unknown notification") << QByteArray("POST") << "/v1/notifications/abc/read"
+                                              << QByteArray() << 404 << "notification_not_found";
+    }
+
+    void badInputGetsAJsonError() {
+        QFETCH(QByteArray, method);
+        QFETCH(QString, path);
+        QFETCH(QByteArray, body);
+        QFETCH(int, status);
+        QFETCH(QString, error);
+        const HttpResult result =
+            m_http->send(method, path.replace("ROOM", m_room), body, m_alice.token);
+        QCOMPARE(result.status, status);
+        QCOMPARE(result.header("Content-Type"), QByteArray("application/json"));
+        QCOMPARE(result.json().value("error").toString(), error);
+    }
+
+    void concurrentSendsAreAllStored() {
+        constexpr int kCount = 40;
+        QNetworkAccessManager network;
+        QEventLoop loop;
+        int finished = 0;
+        QList<int> statuses;
+        for (int i = 0; i < kCount; ++i) {
+            QNetworkRequest request(QUrl(m_server->baseUrl().toString() + "/v1/messages"));
+            request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+            request.setRawHeader("authorization", "Bearer " + m_bob.token.toLatin1());
+            // Every id twice: the duplicates must collapse into one message each.
+            const QJsonObject body{
+                {"roomId", m_room},
+                {"messageId", "burst-" + QString::number(i % (kCount / 2))},
+                {"ciphertext", "пачка"},
+                {"sentAt", QString("2026-05-01T10:00:%1.000Z").arg(i % 60, 2, 10, QChar('0'))},
+                {"kind", "text"}};
+            QNetworkReply* reply = network.post(request, QJsonDocument(body).toJson());
+            connect(reply, &QNetworkReply::finished, this, [&, reply] {
+                statuses.append(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt());
+                reply->deleteLater();
+                if (++finished == kCount)
+                    loop.quit();
+            });
+        }
+        QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+        loop.exec();
+        QCOMPARE(finished, kCount);
+        QCOMPARE(statuses.count(201), kCount / 2);
+        QCOMPARE(statuses.count(200), kCount / 2);
+        int stored = 0;
+        for (const QJsonValue& item : m_http->history(m_alice, m_room, "?limit=500"))
+            stored += item.toObject().value("message_id").toString().startsWith("burst-");
+        QCOMPARE(stored, kCount / 2);
+    }
+
+    void restartLosesNothing() {
+        const QString group = m_http->createGroup(m_alice, {m_bob.userId}, "Переживёт");
+        m_http->sendMessage(m_bob, group, "durable-1", "до перезапуска");
+        m_http->postJson("/v1/messages/durable-1/reactions", {{"emoji", "🔥"}}, m_alice.token);
+        m_http->postJson("/v1/profile/bob/follow", {}, m_alice.token);
+        const QJsonObject contactBefore = m_http->contact(m_alice, group);
+
+        m_server->restart();
+        m_http->setBaseUrl(m_server->baseUrl());
+
+        // Old tokens still work and everything is where it was.
+        QCOMPARE(m_http->contact(m_alice, group), contactBefore);
+        const QJsonArray page = m_http->history(m_alice, group);
+        QCOMPARE(page.size(), 1);
+        QCOMPARE(page[0].toObject().value("ciphertext").toString(),
+                 QStringLiteral("до перезапуска"));
+        QCOMPARE(page[0].toObject().value("reactions").toArray().size(), 1);
+        QCOMPARE(m_http->postJson("/v1/rooms/wall/bob", {}, m_alice.token)
+                     .json()
+                     .value("profile")
+                     .toObject()
+                     .value("isFollowing"),
+                 QJsonValue(true));
+        m_server->signIn("alice");
+    }
+
+private:
+    std::unique_ptr<TestServer> m_server;
+    std::unique_ptr<ServerTestClient> m_http;
+    TestUser m_alice, m_bob;
+    QString m_room;
+};
+
+QTEST_GUILESS_MAIN(RobustnessTest)
+#include "tst_robustness.moc"
