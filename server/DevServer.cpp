@@ -7,6 +7,7 @@
 #include "ContactListQuery.h"
 #include "Database.h"
 #include "DeliveryService.h"
+#include "DemoSeeder.h"
 #include "FileStore.h"
 #include "HttpFrontEnd.h"
 #include "MediaRoutes.h"
@@ -103,6 +104,13 @@ DevServer::DevServer(DevServerOptions options, QObject* parent)
     , m_options(std::move(options)) {
     m_options.dataDir = prepareDataDir(m_options.dataDir);
     m_parts = std::make_unique<Parts>(m_options, this);
+    if (m_options.demo) {
+        Parts& parts = *m_parts;
+        DemoSeeder({parts.db, parts.accounts, parts.rooms, parts.profiles, parts.messages,
+                    parts.delivery, parts.files},
+                   m_options.demoPassword)
+            .seed();
+    }
 }
 
 DevServer::~DevServer() = default;

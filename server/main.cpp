@@ -1,3 +1,4 @@
+#include "DemoSeeder.h"
 #include "DevServer.h"
 
 #include <QCommandLineParser>
@@ -6,6 +7,7 @@
 
 #include <cstdio>
 
+using zelk::server::DemoSeeder;
 using zelk::server::DevServer;
 using zelk::server::DevServerOptions;
 
@@ -68,6 +70,11 @@ int main(int argc, char* argv[]) {
         out << "zelk-devserver listening on " << server.baseUrl().toString() << '\n'
             << "port " << server.port() << '\n'
             << "data " << server.options().dataDir << '\n';
+        // The demo account is meant to be shared: its password is printed on purpose.
+        if (options.demo) {
+            out << "demo login " << DemoSeeder::kDemoUserId << " password " << options.demoPassword
+                << '\n';
+        }
         out.flush();
         return app.exec();
     } catch (const std::exception& error) {

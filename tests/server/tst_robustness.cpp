@@ -57,8 +57,9 @@ private slots:
         QTest::newRow("huge json")
             << QByteArray("POST") << "/v1/messages" << QByteArray(2 * 1024 * 1024, ' ') << 413
             << "payload_too_large";
-        QTest::newRow("limit not a number") << QByteArray("GET") << "/v1/rooms/ROOM/messages?limit=x"
-                                        << QByteArray() << 400 << "bad_request";
+        QTest::newRow("limit not a number")
+            << QByteArray("GET") << "/v1/rooms/ROOM/messages?limit=x" << QByteArray() << 400
+            << "bad_request";
         QTest::newRow("empty id segment")
             << QByteArray("GET") << "/v1/rooms//messages" << QByteArray() << 404 << "not_found";
         QTest::newRow("trailing slash")
