@@ -26,14 +26,14 @@ struct ZELKCORE_EXPORT AppNotification {
     Q_PROPERTY(bool isUnread READ isUnread)
 
 public:
-    QString id;
-    QString type;
-    QString actorUserId;
-    QString actorDisplayName;
-    QString actorAvatarUrl;
-    QJsonObject payload;
-    QString status;
-    QString createdAt;
+    QString id{};
+    QString type{};
+    QString actorUserId{};
+    QString actorDisplayName{};
+    QString actorAvatarUrl{};
+    QJsonObject payload{};
+    QString status{};
+    QString createdAt{};
 
     // Text members in their text form; a `payload` that is not an object throws JsonError.
     static AppNotification fromJson(const QJsonObject& object);

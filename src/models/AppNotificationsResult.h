@@ -19,7 +19,7 @@ struct ZELKCORE_EXPORT AppNotificationsResult {
     Q_PROPERTY(int unreadCount MEMBER unreadCount)
 
 public:
-    QList<AppNotification> notifications;
+    QList<AppNotification> notifications{};
     int unreadCount = 0;
 
     // `notifications` a list (non-objects skipped); `unreadCount` a number, or when absent the

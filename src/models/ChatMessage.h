@@ -47,22 +47,22 @@ struct ZELKCORE_EXPORT ChatMessage {
     Q_PROPERTY(bool isEdited READ isEdited)
 
 public:
-    QString messageId;
-    QString roomId;
-    QString senderId;
-    QString senderDeviceId;
-    std::optional<QString> senderDisplayName;
+    QString messageId{};
+    QString roomId{};
+    QString senderId{};
+    QString senderDeviceId{};
+    std::optional<QString> senderDisplayName{};
     // May be relative to the service base URL.
-    std::optional<QString> senderAvatarUrl;
-    QString ciphertext;
-    QString sentAt;
+    std::optional<QString> senderAvatarUrl{};
+    QString ciphertext{};
+    QString sentAt{};
     QString kind = QStringLiteral("text");
     QString deliveryStatus = QStringLiteral("sent");
-    std::optional<QString> editedAt;
-    std::optional<QString> topicId;
-    std::optional<MessageReference> replyTo;
-    std::optional<MessageReference> forwardOf;
-    QList<MessageReaction> reactions;
+    std::optional<QString> editedAt{};
+    std::optional<QString> topicId{};
+    std::optional<MessageReference> replyTo{};
+    std::optional<MessageReference> forwardOf{};
+    QList<MessageReaction> reactions{};
     // Client only: a send is in progress / the last send failed. Never on the wire.
     bool isPending = false;
     bool hasSendError = false;

@@ -24,11 +24,11 @@ struct ZELKCORE_EXPORT GroupInfo {
 
 public:
     QString title = QStringLiteral("Group");
-    QString about;
-    QString avatarUrl;
+    QString about{};
+    QString avatarUrl{};
     // User id of the group's creator, who administers it.
-    QString createdBy;
-    QList<GroupMember> members;
+    QString createdBy{};
+    QList<GroupMember> members{};
 
     // Text members in their text form; `members` must be a list when present.
     static GroupInfo fromJson(const QJsonObject& object);

@@ -18,9 +18,9 @@ struct ZELKCORE_EXPORT GroupMember {
     Q_PROPERTY(QString avatarUrl MEMBER avatarUrl)
 
 public:
-    QString userId;
-    QString displayName;
-    QString avatarUrl;
+    QString userId{};
+    QString displayName{};
+    QString avatarUrl{};
 
     static GroupMember fromJson(const QJsonObject& object);
     QJsonObject toJson() const;

@@ -17,8 +17,8 @@ struct ZELKCORE_EXPORT GroupTopic {
     Q_PROPERTY(QString title MEMBER title)
 
 public:
-    QString topicId;
-    QString title;
+    QString topicId{};
+    QString title{};
 
     // `topic_id`, else `topicId`; both members in their text form.
     static GroupTopic fromJson(const QJsonObject& object);

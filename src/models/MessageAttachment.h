@@ -34,11 +34,11 @@ public:
     QString mimeType = QStringLiteral("application/octet-stream");
     qint64 sizeBytes = 0;
     // The service's link to the uploaded file; may be relative to the service base URL.
-    std::optional<QString> url;
+    std::optional<QString> url{};
     // A file on the sending device, present only in the sender's not yet uploaded copy.
-    std::optional<QString> localPath;
+    std::optional<QString> localPath{};
     int durationSec = 0;
-    QString caption;
+    QString caption{};
 
     static MessageAttachment fromJson(const QJsonObject& object);
     // Throws JsonError "Invalid attachment payload" when the text is not a JSON object.

@@ -18,7 +18,7 @@ struct ZELKCORE_EXPORT MessageReaction {
     Q_PROPERTY(bool reactedByMe MEMBER reactedByMe)
 
 public:
-    QString emoji;
+    QString emoji{};
     int count = 0;
     bool reactedByMe = false;
 

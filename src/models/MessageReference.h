@@ -24,11 +24,11 @@ struct ZELKCORE_EXPORT MessageReference {
     Q_PROPERTY(QString sentAt MEMBER sentAt)
 
 public:
-    QString messageId;
-    QString senderId;
+    QString messageId{};
+    QString senderId{};
     QString kind = QStringLiteral("text");
-    QString ciphertext;
-    QString sentAt;
+    QString ciphertext{};
+    QString sentAt{};
 
     // The five snake_case members named prefix + "_message_id" and so on ("reply_to").
     static MessageReference fromJson(const QJsonObject& object, const QString& prefix);

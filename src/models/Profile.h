@@ -25,14 +25,14 @@ struct ZELKCORE_EXPORT Profile {
     Q_PROPERTY(bool isFollowing MEMBER isFollowing)
 
 public:
-    QString userId;
-    QString displayName;
-    QString about;
-    QString avatarUrl;
-    QString coverUrl;
-    QString city;
-    QString website;
-    QString createdAt;
+    QString userId{};
+    QString displayName{};
+    QString about{};
+    QString avatarUrl{};
+    QString coverUrl{};
+    QString city{};
+    QString website{};
+    QString createdAt{};
     int followersCount = 0;
     // Whether the signed-in user follows this one.
     bool isFollowing = false;

@@ -21,9 +21,9 @@ struct ZELKCORE_EXPORT ProfileView {
     Q_PROPERTY(bool canPost MEMBER canPost)
 
 public:
-    Profile profile;
+    Profile profile{};
     // The user's wall room; "" for the signed-in user's own profile.
-    QString roomId;
+    QString roomId{};
     bool canPost = false;
 
     // The answer of opening another user's wall: {"roomId", "profile", "canPost"}. No

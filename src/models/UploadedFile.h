@@ -18,12 +18,12 @@ struct ZELKCORE_EXPORT UploadedFile {
     Q_PROPERTY(QString url MEMBER url)
 
 public:
-    QString fileId;
+    QString fileId{};
     QString fileName = QStringLiteral("file");
     QString mimeType = QStringLiteral("application/octet-stream");
     qint64 sizeBytes = 0;
     // Relative to the service base URL, as the service gives it.
-    QString url;
+    QString url{};
 
     static UploadedFile fromJson(const QJsonObject& object);
     QJsonObject toJson() const;
