@@ -46,6 +46,7 @@ ApplicationWindow {
                 anchors.fill: parent
 
                 RouterView {
+                    objectName: "routerView"
                     anchors.fill: parent
                     router: AppContext.appRouter
                 }

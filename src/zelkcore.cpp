@@ -19,8 +19,7 @@ namespace {
 const QString secureStoreService = QStringLiteral("ZELK Messenger");
 } // namespace
 
-bool start(QQmlApplicationEngine& engine)
-{
+bool start(QQmlApplicationEngine& engine) {
     auto preferences = std::make_unique<SettingsPreferences>();
     const QUrl serverUrl = ServerConfig::resolveForProcess(*preferences);
     // Owned by the application object: the holders live until the process ends.
@@ -36,15 +35,16 @@ bool start(QQmlApplicationEngine& engine)
     return start(engine, *context);
 }
 
-bool start(QQmlApplicationEngine& engine, AppContext& context)
-{
+bool start(QQmlApplicationEngine& engine, AppContext& context) {
     // Desktop Qt has no global audio session to configure: playback shares the system mixer,
     // so there is nothing to apply before the first frame.
     PushMessaging::instance().setBackgroundMessageHandler(handleBackgroundPush);
 
     AppContext::setCurrent(&context);
     AppFonts::install();
-    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    // The style is fixed for the process before the first engine imports the controls.
+    static const bool styled = (QQuickStyle::setStyle(QStringLiteral("Basic")), true);
+    Q_UNUSED(styled);
     engine.addImportPath(QStringLiteral("qrc:/"));
     engine.load(QUrl(QStringLiteral("qrc:/Zelk/PeltoMobileApp.qml")));
     return !engine.rootObjects().isEmpty();

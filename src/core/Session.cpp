@@ -1,8 +1,7 @@
 #include "core/Session.h"
 
 #include "models/JsonError.h"
-
-#include <QJsonDocument>
+#include "models/OrderedJsonObject.h"
 
 namespace zelk {
 
@@ -54,7 +53,12 @@ QJsonObject Session::toJson() const {
 }
 
 QByteArray Session::toJsonText() const {
-    return QJsonDocument(toJson()).toJson(QJsonDocument::Compact);
+    return OrderedJsonObject()
+        .add(QStringLiteral("authToken"), authToken)
+        .add(QStringLiteral("userId"), userId)
+        .add(QStringLiteral("deviceId"), deviceId)
+        .add(QStringLiteral("deviceName"), deviceName)
+        .toCompactJson();
 }
 
 } // namespace zelk

@@ -1,35 +1,143 @@
+#include "core/AppContext.h"
+#include "core/AppRouter.h"
+#include "platform/InMemoryPreferences.h"
+#include "platform/InMemorySecureStore.h"
+#include "theme/AppTheme.h"
+#include "theme/ThemeModeController.h"
 #include "zelkcore.h"
 
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QTest>
-#include <QWindow>
 
 namespace {
 QStringList warnings;
 
-void collectWarnings(QtMsgType type, const QMessageLogContext&, const QString& message)
-{
+void collectWarnings(QtMsgType type, const QMessageLogContext&, const QString& message) {
     if (type != QtDebugMsg && type != QtInfoMsg)
         warnings << message;
 }
+
+zelk::PlatformLayers inMemoryPlatform(const QString& storedThemeMode) {
+    auto preferences = std::make_unique<zelk::InMemoryPreferences>();
+    if (!storedThemeMode.isEmpty())
+        preferences->setString(QStringLiteral("zelk_theme_mode"), storedThemeMode);
+    return {
+        .secureStore = std::make_unique<zelk::InMemorySecureStore>(),
+        .preferences = std::move(preferences),
+        .channels = nullptr,
+        .serverUrl = QUrl(QStringLiteral("http://127.0.0.1:1")),
+        .launchLocation = QStringLiteral("/"),
+    };
+}
 } // namespace
 
+// The root object on an in-memory composition root, offscreen: it loads without a single
+// QML warning and presents what the router asks for.
 class RootLoadTest : public QObject {
     Q_OBJECT
-private slots:
-    void rootWindowLoadsWithoutWarnings()
-    {
-        QQmlApplicationEngine engine;
-        const auto previous = qInstallMessageHandler(collectWarnings);
-        const bool started = zelk::start(engine);
-        QTest::qWait(50);
-        qInstallMessageHandler(previous);
 
-        QVERIFY(started);
+    std::unique_ptr<zelk::AppContext> m_context;
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    QtMessageHandler m_previousHandler = nullptr;
+
+    QQuickWindow* window() const {
+        return qobject_cast<QQuickWindow*>(m_engine->rootObjects().value(0));
+    }
+
+    // The screen the router's top page shows.
+    QQuickItem* currentScreen() const {
+        auto* view = window()->findChild<QQuickItem*>(QStringLiteral("routerView"));
+        auto* frame = view ? view->property("currentItem").value<QQuickItem*>() : nullptr;
+        const auto children = frame ? frame->childItems() : QList<QQuickItem*>{};
+        return children.isEmpty() ? nullptr
+                                  : children.first()->property("item").value<QQuickItem*>();
+    }
+
+    void startApp(const QString& storedThemeMode) {
+        m_context = std::make_unique<zelk::AppContext>(inMemoryPlatform(storedThemeMode));
+        m_engine = std::make_unique<QQmlApplicationEngine>();
+        QVERIFY(zelk::start(*m_engine, *m_context));
+        QVERIFY(window());
+    }
+
+private slots:
+    void init() {
+        warnings.clear();
+        m_previousHandler = qInstallMessageHandler(collectWarnings);
+    }
+
+    void cleanup() {
+        m_engine.reset();
+        m_context.reset();
+        qInstallMessageHandler(m_previousHandler);
+    }
+
+    void opensTheWindowAtBootstrap() {
+        startApp({});
+        QCOMPARE(window()->title(), QStringLiteral("ZELK Messenger"));
+        QCOMPARE(m_context->appRouter()->location(), QStringLiteral("/bootstrap"));
+        QTRY_VERIFY(currentScreen());
+        // The placeholder names its location until the real start-up screen replaces it.
+        QCOMPARE(currentScreen()->childItems().value(0)->property("text").toString(),
+                 QStringLiteral("/bootstrap"));
+        QCOMPARE(window()->color(), QColor::fromRgba(0xFF121009));
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
-        auto* window = qobject_cast<QWindow*>(engine.rootObjects().value(0));
-        QVERIFY(window);
-        QCOMPARE(window->title(), QStringLiteral("ZELK Messenger"));
+    }
+
+    void screensGetTheirDecodedParameters() {
+        startApp({});
+        const QString roomId = QStringLiteral("group/общий чат 1");
+        m_context->appRouter()->go(QStringLiteral("/chats"));
+        m_context->appRouter()->push(zelk::AppRouter::chatLocation(roomId));
+        QTRY_COMPARE(currentScreen() ? currentScreen()->property("roomId").toString() : QString(),
+                     roomId);
+
+        QVERIFY(m_context->appRouter()->back());
+        QTRY_COMPARE(window()->findChild<QQuickItem*>("routerView")->property("depth").toInt(), 1);
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
+
+        m_context->appRouter()->go(QStringLiteral("/nowhere"));
+        QTRY_COMPARE(currentScreen() ? currentScreen()->property("message").toString() : QString(),
+                     QStringLiteral("No route for location: /nowhere"));
+        QCOMPARE(warnings.size(), 1);
+    }
+
+    void followsTheStoredAndToggledThemeMode() {
+        startApp(QStringLiteral("light"));
+        QCOMPARE(window()->color(), QColor::fromRgba(0xFFFFFAF5));
+
+        m_context->themeModeProvider()->toggle();
+        QTRY_COMPARE(window()->color(), QColor::fromRgba(0xFF121009));
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
+    }
+
+    void themedControlsLoadWithoutWarnings() {
+        startApp({});
+        QQmlComponent component(m_engine.get());
+        component.setData(R"(
+            import QtQuick
+            import Zelk
+            Column {
+                width: 320
+                ZelkTextField { label: "Логин"; text: "alice" }
+                ZelkTextField { placeholderText: "Пароль" }
+                ZelkMainButton { text: "Войти" }
+                ZelkOutlinedButton { text: "Создать аккаунт" }
+                ZelkTextButton { text: "Отмена" }
+                ZelkCard { width: 200; height: 80 }
+                ZelkDialog { id: dialog; title: "Удалить?" }
+                ZelkBottomSheet { id: sheet; height: 200 }
+                Component.onCompleted: { dialog.open(); sheet.open(); }
+            })",
+                          QUrl(QStringLiteral("qrc:/controls-check.qml")));
+        std::unique_ptr<QObject> controls(component.createWithInitialProperties(
+            {{QStringLiteral("parent"), QVariant::fromValue(window()->contentItem())}}));
+        QVERIFY2(controls, qPrintable(component.errorString()));
+        QTest::qWait(50);
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
     }
 };
 
