@@ -1,0 +1,79 @@
+#pragma once
+
+#include "core/Session.h"
+#include "core/SessionController.h"
+#include "core/inbox/AsyncLoaderBase.h"
+#include "core/inbox/AsyncValue.h"
+
+#include <QPointer>
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <optional>
+
+namespace zelk {
+
+// Computes one value from the current session, exposed as an AsyncValue, and computes it
+// again from scratch on every change of the session. A computation overtaken by a newer
+// one is dropped when it ends, so a slow answer for an old session never shows.
+template <typename T> class AsyncLoader : public AsyncLoaderBase {
+public:
+    using State = AsyncValue<T>;
+    using Compute = std::function<QCoro::Task<T>(Session)>;
+
+    AsyncLoader(SessionController& session, Compute compute, QObject* parent = nullptr)
+        : AsyncLoaderBase(parent)
+        , m_session(session)
+        , m_compute(std::move(compute)) {
+        connect(&m_session, &SessionController::stateChanged, this, [this] { reload(); });
+        reload();
+    }
+
+    State state() const { return m_state; }
+
+    bool isLoading() const override { return m_state.isLoading(); }
+    bool hasError() const override { return m_state.hasError(); }
+    QString errorText() const override { return m_state.errorText(); }
+    QVariant valueVariant() const override {
+        if (!m_state.hasData())
+            return {};
+        if constexpr (IsOptional<T>::value)
+            return m_state.data() ? QVariant::fromValue(*m_state.data()) : QVariant();
+        else
+            return QVariant::fromValue(m_state.data());
+    }
+
+    void reload() override {
+        const quint64 generation = ++m_generation;
+        setState(State::loading());
+        compute(QPointer(this), generation, m_session.state());
+    }
+
+private:
+    template <typename V> struct IsOptional : std::false_type {};
+    template <typename V> struct IsOptional<std::optional<V>> : std::true_type {};
+
+    static QCoro::Task<> compute(QPointer<AsyncLoader> self, quint64 generation, Session session) {
+        std::optional<State> next;
+        try {
+            next = State::fromData(co_await self->m_compute(session));
+        } catch (...) {
+            next = State::fromError(std::current_exception());
+        }
+        if (self && self->m_generation == generation)
+            self->setState(std::move(*next));
+    }
+
+    void setState(State next) {
+        m_state = std::move(next);
+        emit stateChanged();
+    }
+
+    SessionController& m_session;
+    Compute m_compute;
+    State m_state = State::loading();
+    quint64 m_generation = 0;
+};
+
+} // namespace zelk

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "core/inbox/Contact.h"
+#include "core/inbox/InboxController.h"
+#include "zelkcore.h"
+
+#include <QAbstractListModel>
+#include <QList>
+#include <QPointer>
+#include <QtQmlIntegration/qqmlintegration.h>
+
+namespace zelk {
+
+// The inbox for QML: the controller's rows, newest last message first (ties keep the
+// controller's order). Each new state becomes the smallest model change: a changed row is
+// updated or moved on its own, one new or gone room is one insertion or removal, and only a
+// list that changed shape in other ways is reset.
+class ZELKCORE_EXPORT InboxListModel : public QAbstractListModel {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(zelk::InboxController* inbox READ inbox WRITE setInbox NOTIFY inboxChanged)
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+
+public:
+    enum Role {
+        RoomIdRole = Qt::UserRole + 1,
+        KindRole,
+        LabelRole,
+        UserIdRole,
+        OwnerUserIdRole,
+        AboutRole,
+        AvatarUrlRole,
+        MembersRole,
+        UnreadCountRole,
+        LastMessagePreviewRole,
+        LastMessageAtRole,
+        LastMessageSenderIdRole,
+        LastMessageDeliveryStatusRole,
+        // The whole Contact value.
+        ContactRole,
+    };
+    Q_ENUM(Role)
+
+    explicit InboxListModel(QObject* parent = nullptr);
+
+    InboxController* inbox() const { return m_inbox; }
+    void setInbox(InboxController* inbox);
+
+    int count() const { return static_cast<int>(m_rows.size()); }
+    Contact contactAt(int row) const { return m_rows.at(row).contact; }
+
+    // Shows `contacts` (in the controller's order) as the smallest change from the rows shown.
+    void setContacts(const QList<Contact>& contacts);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+signals:
+    void inboxChanged();
+    void countChanged();
+
+private:
+    struct Row {
+        Contact contact;
+        // Milliseconds since the epoch of the last message; the sort key.
+        qint64 time = 0;
+        // Position in the controller's list; breaks ties between equal times.
+        qsizetype sourceIndex = 0;
+    };
+
+    static bool isBefore(const Row& a, const Row& b);
+    bool hasSameRooms(const QList<Contact>& contacts) const;
+    void updateInPlace(const QList<Contact>& contacts);
+    void updateRow(qsizetype sourceIndex, const Contact& contact);
+    qsizetype targetRowWithout(qsizetype row, const Row& moving) const;
+    void rebuild(const QList<Contact>& contacts);
+    void indexRows(qsizetype first, qsizetype last);
+
+    QPointer<InboxController> m_inbox;
+    QList<Row> m_rows;
+    // For each position of the controller's list, the row showing it.
+    QList<qsizetype> m_rowOfSource;
+};
+
+} // namespace zelk

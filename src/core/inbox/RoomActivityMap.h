@@ -1,0 +1,39 @@
+#pragma once
+
+#include "core/inbox/Contact.h"
+#include "core/inbox/RoomActivity.h"
+#include "zelkcore.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+namespace zelk {
+
+// The inbox's local knowledge: the latest known message of each room, and the rules that
+// lay it over the service's contact list. Entries are replaced, never removed one by one.
+class ZELKCORE_EXPORT RoomActivityMap {
+public:
+    // Stores the activity unless the room already has a newer one. True when stored.
+    bool applyActivity(const QString& roomId, const RoomActivity& activity);
+    // Raises the status of the room's latest message; never lowers it. True when changed.
+    bool applyDeliveryStatus(const QString& deliveryStatus, const QString& messageId,
+                             const QString& roomId);
+    void clear() { m_activities.clear(); }
+
+    // The contacts in their order, each showing the room's activity when it is at least as
+    // new as the contact's last message, else the service's preview normalised.
+    QList<Contact> mergeContactsWithLocalActivity(const QList<Contact>& contacts) const;
+    // The same, only for the rows of one room; the others are taken as already merged.
+    QList<Contact> mergeRoom(const QList<Contact>& merged, const QString& roomId) const;
+
+private:
+    Contact mergeContact(const Contact& contact) const;
+    static bool isActivityNewerThanContact(const RoomActivity& activity, const Contact& contact);
+    static bool isActivityNewerOrSame(const RoomActivity& next, const RoomActivity& previous);
+    static QString mergeDeliveryStatus(const QString& current, const QString& incoming);
+
+    QHash<QString, RoomActivity> m_activities;
+};
+
+} // namespace zelk

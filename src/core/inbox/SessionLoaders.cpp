@@ -1,0 +1,46 @@
+#include "core/inbox/SessionLoaders.h"
+
+#include "api/ApiClient.h"
+#include "api/AppNotificationsApi.h"
+#include "api/RoomsApi.h"
+#include "models/JsonError.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace zelk {
+
+QCoro::Task<AppNotificationsResult> loadAppNotifications(const AppNotificationsApi* api,
+                                                         Session session) {
+    if (session.authToken.isEmpty())
+        co_return AppNotificationsResult{};
+    co_return co_await api->fetch(session.authToken);
+}
+
+QCoro::Task<std::optional<Profile>> loadOwnProfile(ApiClient* api, Session session) {
+    if (session.authToken.isEmpty())
+        co_return std::nullopt;
+    const QJsonObject body = co_await api->getJson(u"/v1/profile"_s, session.authToken);
+    const QJsonValue profile = body.value("profile"_L1);
+    if (profile.isUndefined() || profile.isNull())
+        co_return std::nullopt;
+    if (!profile.isObject())
+        throw JsonError(u"Member \"profile\" must be an object"_s);
+    co_return Profile::fromJson(profile.toObject());
+}
+
+QCoro::Task<std::optional<ProfileView>> loadProfileView(ApiClient* api, Session session,
+                                                        QString userId) {
+    if (session.authToken.isEmpty())
+        co_return std::nullopt;
+    const QString id = userId.trimmed();
+    if (!id.isEmpty() && id != session.userId) {
+        const QJsonObject wall = co_await RoomsApi(api).openWallRoom(session.authToken, id);
+        co_return ProfileView::fromWallJson(wall);
+    }
+    const std::optional<Profile> own = co_await loadOwnProfile(api, session);
+    if (!own)
+        co_return std::nullopt;
+    co_return ProfileView::own(*own);
+}
+
+} // namespace zelk
