@@ -2,102 +2,58 @@
 
 #include "Database.h"
 
-#include <QHash>
-#include <QJsonObject>
 #include <QSqlQuery>
 
 namespace zelk::server {
 
-namespace {
-
-struct Person {
-    QString displayName;
-    QString about;
-    QString avatarUrl;
-
-    QString label(const QString& userId) const {
-        return displayName.isEmpty() ? userId : displayName;
-    }
-};
-
-struct RoomPeople {
-    QJsonArray memberIds;
-    QString otherUserId; // direct rooms: the member who is not the caller
-    Person other;
-};
-
-} // namespace
-
 ContactListQuery::ContactListQuery(const Database& db)
     : m_db(db) {}
 
-QJsonArray ContactListQuery::contactsJson(const QString& userId) const {
-    QHash<QString, RoomPeople> people;
-    QSqlQuery members =
-        m_db.exec(QStringLiteral("SELECT other.room_id, other.user_id, u.display_name, u.about, "
-                                 "u.avatar_url FROM room_members mine "
-                                 "JOIN room_members other ON other.room_id = mine.room_id "
-                                 "JOIN users u ON u.user_id = other.user_id "
-                                 "WHERE mine.user_id = ? AND other.role <> 'follower' "
-                                 "ORDER BY other.joined_at, other.user_id"),
-                  {userId});
-    while (members.next()) {
-        RoomPeople& room = people[members.value(0).toString()];
-        const QString memberId = members.value(1).toString();
-        room.memberIds.append(memberId);
-        if (memberId != userId) {
-            room.otherUserId = memberId;
-            room.other = Person{members.value(2).toString(), members.value(3).toString(),
-                                members.value(4).toString()};
-        }
+QByteArray ContactListQuery::contactsJson(const QString& userId) const {
+    if (m_cacheGeneration != m_db.generation()) {
+        m_cache.clear();
+        m_cacheGeneration = m_db.generation();
     }
+    auto cached = m_cache.constFind(userId);
+    if (cached == m_cache.cend())
+        cached = m_cache.insert(userId, query(userId));
+    return *cached;
+}
 
-    QSqlQuery rows = m_db.exec(
-        QStringLiteral(
-            "SELECT r.room_id, r.kind, r.title, r.about, r.avatar_url, r.created_by, "
-            "rm.unread_count, m.ciphertext, m.sent_at, m.sender_id, m.delivery_status, m.kind, "
-            "owner.display_name, owner.about, owner.avatar_url "
-            "FROM room_members rm JOIN rooms r ON r.room_id = rm.room_id "
-            "LEFT JOIN messages m ON m.seq = r.last_message_seq "
-            "LEFT JOIN users owner ON owner.user_id = r.created_by AND r.kind = 'wall' "
-            "WHERE rm.user_id = ?"),
-        {userId});
-    QJsonArray contacts;
-    while (rows.next()) {
-        const QString roomId = rows.value(0).toString();
-        const QString kind = rows.value(1).toString();
-        const RoomPeople room = people.value(roomId);
-        QJsonObject contact{
-            {QStringLiteral("roomId"), roomId},
-            {QStringLiteral("kind"), kind},
-            {QStringLiteral("members"), room.memberIds},
-            {QStringLiteral("unreadCount"), rows.value(6).toInt()},
-            {QStringLiteral("lastMessagePreview"), rows.value(7).toString()},
-            {QStringLiteral("lastMessageAt"), rows.value(8).toString()},
-            {QStringLiteral("lastMessageSenderId"), rows.value(9).toString()},
-            {QStringLiteral("lastMessageDeliveryStatus"),
-             rows.value(10).isNull() ? QStringLiteral("sent") : rows.value(10).toString()}};
-        if (kind == QLatin1String("direct")) {
-            contact.insert(QStringLiteral("label"), room.other.label(room.otherUserId));
-            contact.insert(QStringLiteral("userId"), room.otherUserId);
-            contact.insert(QStringLiteral("about"), room.other.about);
-            contact.insert(QStringLiteral("avatarUrl"), room.other.avatarUrl);
-        } else if (kind == QLatin1String("wall")) {
-            const QString ownerId = rows.value(5).toString();
-            const Person owner{rows.value(12).toString(), rows.value(13).toString(),
-                               rows.value(14).toString()};
-            contact.insert(QStringLiteral("label"), owner.label(ownerId));
-            contact.insert(QStringLiteral("ownerUserId"), ownerId);
-            contact.insert(QStringLiteral("about"), owner.about);
-            contact.insert(QStringLiteral("avatarUrl"), owner.avatarUrl);
-        } else {
-            contact.insert(QStringLiteral("label"), rows.value(2).toString());
-            contact.insert(QStringLiteral("about"), rows.value(3).toString());
-            contact.insert(QStringLiteral("avatarUrl"), rows.value(4).toString());
-        }
-        contacts.append(contact);
-    }
-    return contacts;
+QByteArray ContactListQuery::query(const QString& userId) const {
+    // label: the other person's name (direct), the owner's name (wall) or the title (group),
+    // a name falling back to the user id. Members exclude the followers of a wall.
+    static const QString sql = QStringLiteral(R"(
+        SELECT json_group_array(json_object(
+          'roomId', r.room_id,
+          'kind', r.kind,
+          'label', CASE r.kind
+              WHEN 'direct' THEN COALESCE(NULLIF(other.display_name, ''), other.user_id, '')
+              WHEN 'wall' THEN COALESCE(NULLIF(owner.display_name, ''), owner.user_id, '')
+              ELSE r.title END,
+          'userId', other.user_id,
+          'ownerUserId', owner.user_id,
+          'about', CASE r.kind WHEN 'direct' THEN other.about WHEN 'wall' THEN owner.about
+              ELSE r.about END,
+          'avatarUrl', CASE r.kind WHEN 'direct' THEN other.avatar_url
+              WHEN 'wall' THEN owner.avatar_url ELSE r.avatar_url END,
+          'members', (SELECT json_group_array(user_id) FROM room_members
+              WHERE room_id = r.room_id AND role <> 'follower'),
+          'unreadCount', rm.unread_count,
+          'lastMessagePreview', COALESCE(m.ciphertext, ''),
+          'lastMessageAt', COALESCE(m.sent_at, ''),
+          'lastMessageSenderId', COALESCE(m.sender_id, ''),
+          'lastMessageDeliveryStatus', COALESCE(m.delivery_status, 'sent')))
+        FROM room_members rm
+        JOIN rooms r ON r.room_id = rm.room_id
+        LEFT JOIN room_members peer ON r.kind = 'direct' AND peer.room_id = r.room_id
+            AND peer.user_id <> rm.user_id
+        LEFT JOIN users other ON other.user_id = peer.user_id
+        LEFT JOIN users owner ON r.kind = 'wall' AND owner.user_id = r.created_by
+        LEFT JOIN messages m ON m.seq = r.last_message_seq
+        WHERE rm.user_id = ?)");
+    QSqlQuery query = m_db.exec(sql, {userId});
+    return query.next() ? query.value(0).toByteArray() : QByteArrayLiteral("[]");
 }
 
 } // namespace zelk::server

@@ -191,6 +191,7 @@ void Database::commit() {
         throw std::runtime_error("transaction rolled back by an inner failure");
     exec(QStringLiteral("COMMIT"));
     m_transactionDepth = 0;
+    ++m_generation;
 }
 
 void Database::rollback() {

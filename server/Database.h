@@ -9,6 +9,7 @@ namespace zelk::server {
 
 // The service's one SQLite database: opened on construction, schema created on first start.
 // Every statement binds its values; no SQL text is ever built from request input.
+// Every change runs inside transaction(), which also moves generation() on.
 class Database {
 public:
     explicit Database(const QString& filePath);
@@ -20,6 +21,9 @@ public:
     QSqlQuery exec(const QString& sql, const QVariantList& values = {}) const;
     // The first column of the first row, or an invalid QVariant when there is no row.
     QVariant scalar(const QString& sql, const QVariantList& values = {}) const;
+
+    // Grows with every committed transaction: readers that cache results compare it.
+    quint64 generation() const { return m_generation; }
 
     // Runs work inside one transaction (joining an outer one if already open):
     // committed when work returns, rolled back when it throws.
@@ -49,6 +53,7 @@ private:
     QString m_connectionName;
     QSqlDatabase m_db;
     int m_transactionDepth = 0;
+    quint64 m_generation = 0;
     bool m_rollbackOnly = false;
 };
 

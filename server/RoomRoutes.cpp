@@ -41,8 +41,10 @@ void RoomRoutes::registerOn(ApiRouter& router) {
     };
 
     router.add("GET", QStringLiteral("/v1/contact-list"), [this](const ApiRequest& request) {
-        return HttpReply::json(
-            {{QStringLiteral("contacts"), m_contacts.contactsJson(request.caller.userId)}});
+        return HttpReply{200,
+                         QByteArrayLiteral("application/json"),
+                         "{\"contacts\":" + m_contacts.contactsJson(request.caller.userId) + '}',
+                         {}};
     });
 
     router.add("POST", QStringLiteral("/v1/rooms/direct"), [=, this](const ApiRequest& request) {

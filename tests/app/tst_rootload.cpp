@@ -47,10 +47,21 @@ class RootLoadTest : public QObject {
         return qobject_cast<QQuickWindow*>(m_engine->rootObjects().value(0));
     }
 
+    // The router's top page: an opaque frame holding the screen.
+    QQuickItem* currentFrame() const {
+        auto* view = window()->findChild<QQuickItem*>(QStringLiteral("routerView"));
+        return view ? view->property("currentItem").value<QQuickItem*>() : nullptr;
+    }
+
+    // The page is fully shown once its transition is over.
+    bool pageSettled() const {
+        QQuickItem* frame = currentFrame();
+        return frame && frame->isVisible() && frame->opacity() == 1.0 && frame->x() == 0.0;
+    }
+
     // The screen the router's top page shows.
     QQuickItem* currentScreen() const {
-        auto* view = window()->findChild<QQuickItem*>(QStringLiteral("routerView"));
-        auto* frame = view ? view->property("currentItem").value<QQuickItem*>() : nullptr;
+        QQuickItem* frame = currentFrame();
         const auto children = frame ? frame->childItems() : QList<QQuickItem*>{};
         return children.isEmpty() ? nullptr
                                   : children.first()->property("item").value<QQuickItem*>();
@@ -80,6 +91,7 @@ private slots:
         QCOMPARE(window()->title(), QStringLiteral("ZELK Messenger"));
         QCOMPARE(m_context->appRouter()->location(), QStringLiteral("/bootstrap"));
         QTRY_VERIFY(currentScreen());
+        QTRY_VERIFY(pageSettled());
         // The placeholder names its location until the real start-up screen replaces it.
         QCOMPARE(currentScreen()->childItems().value(0)->property("text").toString(),
                  QStringLiteral("/bootstrap"));
@@ -94,6 +106,7 @@ private slots:
         m_context->appRouter()->push(zelk::AppRouter::chatLocation(roomId));
         QTRY_COMPARE(currentScreen() ? currentScreen()->property("roomId").toString() : QString(),
                      roomId);
+        QTRY_VERIFY(pageSettled());
 
         QVERIFY(m_context->appRouter()->back());
         QTRY_COMPARE(window()->findChild<QQuickItem*>("routerView")->property("depth").toInt(), 1);
@@ -102,6 +115,7 @@ private slots:
         m_context->appRouter()->go(QStringLiteral("/nowhere"));
         QTRY_COMPARE(currentScreen() ? currentScreen()->property("message").toString() : QString(),
                      QStringLiteral("No route for location: /nowhere"));
+        QTRY_VERIFY(pageSettled());
         QCOMPARE(warnings.size(), 1);
     }
 

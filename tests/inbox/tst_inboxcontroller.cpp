@@ -1,0 +1,217 @@
+#include "InboxFixture.h"
+
+#include "core/inbox/InboxController.h"
+#include "realtime/TaskOutcome.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace zelk;
+using namespace zelk::test;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString contactListRequest = u"GET /v1/contact-list"_s;
+const QString earlier = u"2026-01-01T10:00:00.000Z"_s;
+const QString later = u"2026-01-01T11:00:00.000Z"_s;
+
+std::optional<Contact> find(const QList<Contact>& contacts, const QString& roomId)
+{
+    for (const Contact& contact : contacts) {
+        if (contact.roomId == roomId)
+            return contact;
+    }
+    return std::nullopt;
+}
+
+ChatMessage sentByAlice(const QString& roomId, const QString& messageId, const QString& sentAt,
+                        const QString& status = u"sent"_s)
+{
+    ChatMessage message;
+    message.roomId = roomId;
+    message.messageId = messageId;
+    message.senderId = u"alice"_s;
+    message.sentAt = sentAt;
+    message.deliveryStatus = status;
+    return message;
+}
+
+} // namespace
+
+class InboxControllerTest : public QObject {
+    Q_OBJECT
+private slots:
+    void refreshLoadsRoomsWithReadablePreviews()
+    {
+        InboxFixture fixture;
+        fixture.post(fixture.bob,
+                     uR"({"attachments":[{"mimeType":"image/png"},{"mimeType":"image/jpeg"},{"mimeType":"application/pdf"}]})"_s,
+                     u"file"_s, earlier);
+        fixture.signInAlice();
+        InboxController inbox(*fixture.api, *fixture.session);
+        QVERIFY(inbox.isLoading());
+
+        const TaskOutcome<QList<Contact>> loaded = runToEnd(inbox.refresh());
+        QCOMPARE(loaded.failure, QString());
+        const std::optional<Contact> room = find(*loaded.value, fixture.directRoomId);
+        QVERIFY(room);
+        QCOMPARE(room->lastMessagePreview, u"3 вложений"_s);
+        QCOMPARE(room->lastMessageAt, earlier);
+        QCOMPARE(room->lastMessageSenderId, u"bob"_s);
+        QCOMPARE(room->unreadCount, 1);
+        QVERIFY(inbox.state().hasData());
+        QCOMPARE(inbox.contacts(), *loaded.value);
+    }
+
+    void refreshesThatOverlapShareOneRequest()
+    {
+        InboxFixture fixture;
+        fixture.signInAlice();
+        InboxController inbox(*fixture.api, *fixture.session);
+
+        const auto first = runToEnd(inbox.refresh());
+        QCOMPARE(InboxFixture::requests(contactListRequest), 1);
+
+        // Three callers while one request is on its way.
+        QCoro::Task<QList<Contact>> overlapping = inbox.refresh();
+        QCoro::Task<QList<Contact>> second = inbox.refresh();
+        QCoro::Task<QList<Contact>> third = inbox.refresh();
+        const auto a = runToEnd(std::move(overlapping));
+        const auto b = runToEnd(std::move(second));
+        const auto c = runToEnd(std::move(third));
+        QCOMPARE(InboxFixture::requests(contactListRequest), 2);
+        QVERIFY(a.value && b.value && c.value);
+        QCOMPARE(*a.value, *first.value);
+        QCOMPARE(*b.value, *a.value);
+        QCOMPARE(*c.value, *a.value);
+
+        runToEnd(inbox.ensureLoaded());
+        QCOMPARE(InboxFixture::requests(contactListRequest), 2);
+    }
+
+    void withoutTokenRefreshClearsAndSendsNothing()
+    {
+        InboxFixture fixture;
+        InboxController inbox(*fixture.api, *fixture.session);
+        inbox.applyMessage(sentByAlice(fixture.directRoomId, u"m1"_s, later), u"привет"_s);
+        QSignalSpy changes(&inbox, &InboxController::stateChanged);
+
+        const TaskOutcome<QList<Contact>> result = runToEnd(inbox.refresh());
+        QCOMPARE(result.value, std::optional(QList<Contact>{}));
+        QVERIFY(inbox.state().hasData());
+        QCOMPARE(InboxFixture::requests(contactListRequest), 0);
+        // The local knowledge went too: a status for that message changes nothing.
+        QCOMPARE(changes.size(), 1);
+        inbox.applyDeliveryStatus(u"displayed"_s, u"m1"_s, fixture.directRoomId);
+        QCOMPARE(changes.size(), 1);
+    }
+
+    void applyMessageDuringTheFirstLoadIsKept()
+    {
+        InboxFixture fixture;
+        fixture.post(fixture.bob, u"старое"_s, u"text"_s, earlier);
+        fixture.signInAlice();
+        InboxController inbox(*fixture.api, *fixture.session);
+
+        QCoro::Task<QList<Contact>> loading = inbox.refresh();
+        QVERIFY(inbox.isLoading());
+        inbox.applyMessage(sentByAlice(fixture.directRoomId, u"m-local"_s, later, u"pending"_s),
+                           u"новое"_s);
+        QVERIFY(inbox.state().hasData());
+        QCOMPARE(inbox.contacts(), QList<Contact>{});
+
+        const TaskOutcome<QList<Contact>> loaded = runToEnd(std::move(loading));
+        const std::optional<Contact> room = find(inbox.contacts(), fixture.directRoomId);
+        QVERIFY(room);
+        QCOMPARE(room->lastMessagePreview, u"новое"_s);
+        QCOMPARE(room->lastMessageSenderId, u"alice"_s);
+        QCOMPARE(room->lastMessageDeliveryStatus, u"pending"_s);
+        QCOMPARE(room->unreadCount, 1);
+        QCOMPARE(*loaded.value, inbox.contacts());
+
+        // The service's newer message wins over the local one once it is loaded.
+        fixture.post(fixture.bob, u"ответ"_s, u"text"_s, u"2026-01-01T12:00:00.000Z"_s);
+        runToEnd(inbox.refresh());
+        QCOMPARE(find(inbox.contacts(), fixture.directRoomId)->lastMessagePreview, u"ответ"_s);
+    }
+
+    void failedFirstLoadIsAnErrorEvenAfterApplyMessage()
+    {
+        InboxFixture fixture;
+        fixture.signInAlice();
+        ApiClient unreachable(QUrl(u"http://127.0.0.1:1"_s));
+        InboxController inbox(unreachable, *fixture.session);
+
+        QCoro::Task<QList<Contact>> loading = inbox.refresh();
+        inbox.applyMessage(sentByAlice(fixture.directRoomId, u"m1"_s, later), u"привет"_s);
+        QVERIFY(inbox.state().hasData());
+
+        const TaskOutcome<QList<Contact>> failed = runToEnd(std::move(loading));
+        QVERIFY(!failed.failure.isEmpty());
+        QVERIFY(inbox.hasError());
+        QCOMPARE(inbox.errorText(), failed.failure);
+    }
+
+    void failedRefreshKeepsTheListShown()
+    {
+        InboxFixture fixture;
+        fixture.post(fixture.bob, u"привет"_s, u"text"_s, earlier);
+        fixture.signInAlice();
+        InboxController inbox(*fixture.api, *fixture.session);
+        runToEnd(inbox.refresh());
+        const QList<Contact> shown = inbox.contacts();
+
+        fixture.server.restart(); // the client still knows the old port
+        QCoro::Task<QList<Contact>> failing = inbox.refresh();
+        inbox.applyMessage(sentByAlice(fixture.directRoomId, u"m2"_s, later), u"ещё"_s);
+        const TaskOutcome<QList<Contact>> failed = runToEnd(std::move(failing));
+
+        QVERIFY(!failed.failure.isEmpty());
+        QVERIFY(inbox.state().hasData());
+        QCOMPARE(inbox.contacts().size(), shown.size());
+        QCOMPARE(find(inbox.contacts(), fixture.directRoomId)->lastMessagePreview, u"ещё"_s);
+    }
+
+    void aListLoadedForASignedOutUserIsNotShown()
+    {
+        InboxFixture fixture;
+        fixture.signInAlice();
+        InboxController inbox(*fixture.api, *fixture.session);
+
+        QCoro::Task<QList<Contact>> loading = inbox.refresh();
+        runToEnd(fixture.session->clear());
+        inbox.clear();
+        runToEnd(std::move(loading));
+        QVERIFY(inbox.state().hasData());
+        QCOMPARE(inbox.contacts(), QList<Contact>{});
+    }
+
+    void deliveryStatusOnlyRisesForTheLatestMessage()
+    {
+        InboxFixture fixture;
+        fixture.post(fixture.bob, u"привет"_s, u"text"_s, earlier);
+        fixture.signInAlice();
+        InboxController inbox(*fixture.api, *fixture.session);
+        runToEnd(inbox.refresh());
+        const QString room = fixture.directRoomId;
+        const auto status = [&] { return find(inbox.contacts(), room)->lastMessageDeliveryStatus; };
+
+        inbox.applyMessage(sentByAlice(room, u"m1"_s, later), u"мой ответ"_s);
+        QCOMPARE(status(), u"sent"_s);
+        inbox.applyDeliveryStatus(u"received"_s, u"m1"_s, room);
+        QCOMPARE(status(), u"received"_s);
+        inbox.applyDeliveryStatus(u"sent"_s, u"m1"_s, room);
+        QCOMPARE(status(), u"received"_s);
+        inbox.applyDeliveryStatus(u"displayed"_s, u"other"_s, room);
+        QCOMPARE(status(), u"received"_s);
+
+        // A refresh that still has the older service message keeps showing the local one.
+        runToEnd(inbox.refresh());
+        QCOMPARE(find(inbox.contacts(), room)->lastMessagePreview, u"мой ответ"_s);
+        QCOMPARE(status(), u"received"_s);
+    }
+};
+
+QTEST_GUILESS_MAIN(InboxControllerTest)
+#include "tst_inboxcontroller.moc"
