@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the release preset and starts ZELK Messenger.
-# Without a display the app runs under Xvfb and a screenshot of its window is saved.
+# Installs what is missing, builds the release preset and starts ZELK Messenger against the
+# local ZELK service (started here unless --server or ZELK_SERVER_URL names another one).
+# Without a display the app runs under Xvfb with a private keyring, and a screenshot of its
+# window is saved to build/zelk-screenshot.png.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -13,27 +15,47 @@ if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
     export XDG_RUNTIME_DIR
 fi
 
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do
+        kill -- "$pid" 2> /dev/null || true
+    done
+}
+trap cleanup EXIT
+
+# The local service, unless another service is named or one already answers on its port.
+server_named=${ZELK_SERVER_URL:-}
+for argument in "$@"; do
+    case "$argument" in --server|--server=*) server_named=yes ;; esac
+done
+devserver=build/release/server/zelk-devserver
+if [ -z "$server_named" ] && [ -x "$devserver" ] \
+    && ! curl -s -o /dev/null --max-time 2 http://127.0.0.1:8787/; then
+    "$devserver" --port 8787 --demo &
+    pids+=($!)
+    sleep 1
+fi
+
 app=(build/release/host/zelk "$@")
 
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
-    exec "${app[@]}"
+    "${app[@]}"
+    exit
 fi
 
 screenshot=build/zelk-screenshot.png
 display=":$((90 + RANDOM % 100))"
 Xvfb "$display" -screen 0 1280x900x24 -nolisten tcp > /dev/null 2>&1 &
-xvfb_pid=$!
-app_pid=
-cleanup() {
-    [ -n "$app_pid" ] && kill "$app_pid" 2> /dev/null || true
-    kill "$xvfb_pid" 2> /dev/null || true
-}
-trap cleanup EXIT
-
+pids+=($!)
 export DISPLAY="$display"
 sleep 1
-"${app[@]}" &
+
+# No desktop session means no credential store: the app gets its own keyring, kept between
+# runs so that a signed-in session survives.
+# It runs in a session of its own so that stopping it stops its bus and keyring too.
+ZELK_KEYRING_HOME="$PWD/build/headless-home" setsid scripts/with-keyring.sh "${app[@]}" &
 app_pid=$!
+pids+=("-$app_pid")
 sleep "${ZELK_SCREENSHOT_DELAY:-4}"
 if kill -0 "$app_pid" 2> /dev/null; then
     window_id="$(xwininfo -root -tree | awk '/"ZELK Messenger"/ { print $1; exit }')"

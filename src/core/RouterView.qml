@@ -24,7 +24,8 @@ StackView {
             replaceEnter = entering;
             replaceExit = topSlides() ? slideOut : fadeOut;
             slidingPages = [page.sliding];
-            replace(null, frame, { page: page });
+            // The first page appears at once: there is nothing to animate away from.
+            replace(null, frame, { page: page }, depth === 0 ? StackView.Immediate : StackView.Transition);
         } else {
             pushEnter = entering;
             pushExit = page.sliding ? stayUnderSlide : stayUnderFade;
@@ -76,11 +77,11 @@ StackView {
     }
     Transition {
         id: fadeIn
-        OpacityAnimator { from: 0; to: 1; duration: view.fadeDuration; easing.type: Easing.OutCubic }
+        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: view.fadeDuration; easing.type: Easing.OutCubic }
     }
     Transition {
         id: fadeOut
-        OpacityAnimator { from: 1; to: 0; duration: view.fadeDuration; easing.type: Easing.InCubic }
+        NumberAnimation { property: "opacity"; from: 1; to: 0; duration: view.fadeDuration; easing.type: Easing.InCubic }
     }
     // The page underneath stays in place until the one above has covered or uncovered it.
     Transition {

@@ -14,6 +14,8 @@ QCoro::Task<> handleBackgroundPush(PushMessaging& push, RemoteMessage) {
             co_await push.initialize();
     } catch (const std::exception& error) {
         qCDebug(lcPush) << "background push initialisation failed:" << error.what();
+    } catch (...) {
+        qCDebug(lcPush) << "background push initialisation failed";
     }
 }
 

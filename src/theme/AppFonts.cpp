@@ -20,7 +20,9 @@ void AppFonts::install() {
 
 QFont AppFonts::font(int pixelSize, int weight) {
     QFont font;
-    font.setFamilies(QStringList{family} + fallbackFamilies());
+    // Roboto right after the alias: otherwise the first fallback, an emoji font, would also
+    // supply the glyphs Roboto has, such as the space.
+    font.setFamilies(QStringList{family, QStringLiteral("Roboto")} + fallbackFamilies());
     font.setPixelSize(pixelSize);
     font.setWeight(static_cast<QFont::Weight>(weight));
     font.setLetterSpacing(QFont::AbsoluteSpacing, 0);

@@ -1,5 +1,7 @@
 #include "core/AppContext.h"
 #include "core/AppRouter.h"
+#include "core/AwaitTask.h"
+#include "notifications/PushMessaging.h"
 #include "platform/InMemoryPreferences.h"
 #include "platform/InMemorySecureStore.h"
 #include "theme/AppTheme.h"
@@ -84,6 +86,21 @@ private slots:
         m_engine.reset();
         m_context.reset();
         qInstallMessageHandler(m_previousHandler);
+    }
+
+    // Runs first: no other start-up has registered the handler yet.
+    void registersTheBackgroundPushHandler() {
+        zelk::PushMessaging& push = zelk::PushMessaging::instance();
+        QVERIFY(!push.hasBackgroundMessageHandler());
+        startApp({});
+        QVERIFY(push.hasBackgroundMessageHandler());
+        QVERIFY(!push.isInitialized());
+
+        zelk::test::await(push.deliverBackgroundMessage({.messageId = "m1", .data = {}}));
+        QVERIFY(push.isInitialized());
+        zelk::test::await(push.deliverBackgroundMessage({.messageId = "m2", .data = {}}));
+        QVERIFY(push.isInitialized());
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
     }
 
     void opensTheWindowAtBootstrap() {

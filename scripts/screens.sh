@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Renders the main screens and the themed controls, light and dark, to build/screens/*.png.
+# Uses the debug preset's build (./test.sh builds it).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build_dir=${ZELK_BUILD_DIR:-build/debug}
+cmake --build "$build_dir" --target render_screens
+XDG_RUNTIME_DIR="$(mktemp -d)"
+export XDG_RUNTIME_DIR
+trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+QT_QPA_PLATFORM=offscreen "$build_dir/tests/app/render_screens" build/screens
+echo "Screens saved to build/screens/"
