@@ -17,10 +17,12 @@ packages=(
     fonts-roboto fonts-noto-color-emoji ffmpeg curl
 )
 
+# One dpkg query for all packages; those not reported as installed are missing.
+installed="$(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null \
+    | awk '/ install ok installed$/ { print $1 }' || true)"
 missing=()
 for package in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' \
-        || missing+=("$package")
+    grep -qx "$package" <<< "$installed" || missing+=("$package")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
