@@ -12,7 +12,9 @@
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 QStringList warnings;
@@ -169,6 +171,15 @@ private slots:
         QVERIFY2(controls, qPrintable(component.errorString()));
         QTest::qWait(50);
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
+    }
+    // Runs last: it ends the application's event loop.
+    void closingTheWindowQuits() {
+        startApp({});
+        QSignalSpy lastClosed(qApp, &QGuiApplication::lastWindowClosed);
+        QTimer::singleShot(0, window(), [this] { window()->close(); });
+        QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(1); });
+        QCOMPARE(QGuiApplication::exec(), 0);
+        QCOMPARE(lastClosed.size(), 1);
     }
 };
 
