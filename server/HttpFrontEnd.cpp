@@ -3,6 +3,7 @@
 #include "ApiError.h"
 #include "ApiRouter.h"
 #include "PendingReply.h"
+#include "ServerLog.h"
 
 #include <QHttpServerRequest>
 #include <QMetaEnum>
@@ -28,6 +29,14 @@ std::optional<QString> bearerToken(const ApiRequest& request) {
     return QString::fromLatin1(token);
 }
 
+bool isWebSocketUpgrade(const QHttpServerRequest& request) {
+    for (const auto& [name, value] : request.headers()) {
+        if (name.compare("upgrade", Qt::CaseInsensitive) == 0)
+            return value.trimmed().compare("websocket", Qt::CaseInsensitive) == 0;
+    }
+    return false;
+}
+
 } // namespace
 
 HttpFrontEnd::HttpFrontEnd(const ApiRouter& router, Authenticator authenticator, QObject* parent)
@@ -38,6 +47,11 @@ HttpFrontEnd::HttpFrontEnd(const ApiRouter& router, Authenticator authenticator,
 bool HttpFrontEnd::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
     const QByteArray method = methodName(request.method());
     const QByteArray path = request.url().path(QUrl::FullyEncoded).toUtf8();
+    if (path == "/ws" && isWebSocketUpgrade(request) && acceptsWebSockets()) {
+        // Writing nothing lets QAbstractHttpServer hand the socket to newWebSocketConnection.
+        qCInfo(lcServer).noquote() << method << "/ws" << 101;
+        return true;
+    }
     auto reply = std::make_shared<PendingReply>(makeResponder(request, socket), method, path);
 
     reply->sendResultOf([&]() -> std::optional<HttpReply> {
@@ -65,6 +79,12 @@ bool HttpFrontEnd::handleRequest(const QHttpServerRequest& request, QTcpSocket* 
         return std::nullopt;
     });
     return true;
+}
+
+bool HttpFrontEnd::acceptsWebSockets() const {
+    static const QMetaMethod signal =
+        QMetaMethod::fromSignal(&QAbstractHttpServer::newWebSocketConnection);
+    return isSignalConnected(signal);
 }
 
 void HttpFrontEnd::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) {

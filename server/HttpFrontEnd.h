@@ -13,6 +13,8 @@ class ApiRouter;
 
 // Turns each HTTP request into a call of its route: authorization, body limits, error bodies.
 // Every request gets an answer with a JSON error body; nothing a client sends ends the process.
+// A WebSocket upgrade of "/ws" is left unanswered once something listens to
+// newWebSocketConnection, which then receives the socket (the realtime side).
 class HttpFrontEnd : public QAbstractHttpServer {
     Q_OBJECT
 
@@ -26,6 +28,8 @@ protected:
     void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override;
 
 private:
+    bool acceptsWebSockets() const;
+
     const ApiRouter& m_router;
     Authenticator m_authenticator;
 };
