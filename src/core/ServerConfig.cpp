@@ -39,7 +39,8 @@ QUrl ServerConfig::resolve(const QStringList& arguments, const QString& environm
 }
 
 QUrl ServerConfig::resolveForProcess(const Preferences& settings) {
-    return resolve(QCoreApplication::arguments(), qEnvironmentVariable("ZELK_SERVER_URL"),
+    return resolve(QCoreApplication::arguments(),
+                   qEnvironmentVariable(qPrintable(environmentVariable)),
                    settings.string(settingsKey).value_or(QString()));
 }
 

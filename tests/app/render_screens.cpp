@@ -56,6 +56,57 @@ Rectangle {
 }
 )";
 
+const char* overlaysSample = R"(
+import QtQuick
+import QtQuick.Controls
+import Zelk
+
+Item {
+    anchors.fill: parent
+
+    ZelkDialog {
+        title: "Удалить сообщение?"
+        width: 360
+        visible: true
+        Label {
+            width: parent.width
+            wrapMode: Text.Wrap
+            text: "Сообщение удалится у всех участников чата."
+            font: Theme.bodyMedium
+            color: Theme.colors.textSecondary
+        }
+        footer: Row {
+            leftPadding: 16
+            bottomPadding: 12
+            ZelkTextButton { text: "Отмена" }
+            ZelkTextButton { text: "Удалить" }
+        }
+    }
+    ZelkBottomSheet {
+        height: 220
+        visible: true
+        modal: false
+        Column {
+            anchors.fill: parent
+            anchors.margins: 24
+            spacing: 8
+            Label { text: "Группа"; font: Theme.headlineMedium; color: Theme.colors.textPrimary }
+            Label { text: "3 участника"; font: Theme.bodyMedium; color: Theme.colors.textSecondary }
+        }
+    }
+}
+)";
+
+std::unique_ptr<QObject> overlay(QQmlEngine& engine, QQuickWindow* window, const char* qml) {
+    QQmlComponent component(&engine);
+    component.setData(qml, QUrl(QStringLiteral("qrc:/sample.qml")));
+    std::unique_ptr<QObject> sample(component.createWithInitialProperties(
+        {{QStringLiteral("parent"), QVariant::fromValue(window->contentItem())}}));
+    if (!sample)
+        qFatal("%s", qPrintable(component.errorString()));
+    return sample;
+}
+
 void save(QQuickWindow* window, const QString& path) {
     QTest::qWait(500);
     if (!window->grabWindow().save(path))
@@ -83,13 +134,11 @@ void renderTheme(const QString& mode, const QDir& out) {
         save(window, out.filePath(QStringLiteral("%1-%2.png").arg(name, mode)));
     }
 
-    QQmlComponent component(&engine);
-    component.setData(controlsSample, QUrl(QStringLiteral("qrc:/controls-sample.qml")));
-    std::unique_ptr<QObject> sample(component.createWithInitialProperties(
-        {{QStringLiteral("parent"), QVariant::fromValue(window->contentItem())}}));
-    if (!sample)
-        qFatal("%s", qPrintable(component.errorString()));
+    auto controls = overlay(engine, window, controlsSample);
     save(window, out.filePath(QStringLiteral("controls-%1.png").arg(mode)));
+    controls.reset();
+    auto overlays = overlay(engine, window, overlaysSample);
+    save(window, out.filePath(QStringLiteral("overlays-%1.png").arg(mode)));
 }
 
 } // namespace
