@@ -73,10 +73,6 @@ QString text(const QJsonObject& object, const QString& key, const QString& fallb
     return isAbsent(value) ? fallback : textForm(value);
 }
 
-int truncatedInt(double number) {
-    return truncated<int>(number);
-}
-
 qint64 integer64(const QJsonObject& object, const QString& key, qint64 fallback) {
     const QJsonValue value = object.value(key);
     if (value.isDouble())
@@ -93,6 +89,11 @@ int integer(const QJsonObject& object, const QString& key, int fallback) {
     if (isAbsent(value))
         return fallback;
     throwWrongType(key, "a number");
+}
+
+int lenientInteger(const QJsonObject& object, const QString& key, int fallback) {
+    const QJsonValue value = object.value(key);
+    return value.isDouble() ? truncated<int>(value.toDouble()) : fallback;
 }
 
 QJsonArray array(const QJsonObject& object, const QString& key) {

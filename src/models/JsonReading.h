@@ -33,7 +33,8 @@ ZELKCORE_EXPORT QString text(const QJsonObject& object, const QString& key,
 ZELKCORE_EXPORT qint64 integer64(const QJsonObject& object, const QString& key,
                                  qint64 fallback = 0);
 ZELKCORE_EXPORT int integer(const QJsonObject& object, const QString& key, int fallback = 0);
-ZELKCORE_EXPORT int truncatedInt(double number);
+// A number truncated and clamped as above; any other value gives the fallback.
+ZELKCORE_EXPORT int lenientInteger(const QJsonObject& object, const QString& key, int fallback = 0);
 
 // True only for the JSON value true.
 inline bool isTrue(const QJsonObject& object, const QString& key) {

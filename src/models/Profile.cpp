@@ -16,7 +16,7 @@ Profile Profile::fromJson(const QJsonObject& object) {
     profile.city = json::string(object, u"city"_s);
     profile.website = json::string(object, u"website"_s);
     profile.createdAt = json::string(object, u"createdAt"_s);
-    profile.followersCount = json::integer(object, u"followersCount"_s);
+    profile.followersCount = json::lenientInteger(object, u"followersCount"_s);
     profile.isFollowing = json::isTrue(object, u"isFollowing"_s);
     return profile;
 }

@@ -136,8 +136,6 @@ private slots:
         QTest::newRow("rest reply id number") << object(R"({"reply_to_message_id":7})") << true;
         QTest::newRow("rest reply kind number")
             << object(R"({"reply_to_message_id":"m","reply_to_kind":1})") << true;
-        QTest::newRow("rest reaction count text")
-            << object(R"({"reactions":[{"emoji":"x","count":"2"}]})") << true;
         QTest::newRow("ws room id list") << object(R"({"roomId":[]})") << false;
         QTest::newRow("ws fallback name number") << object(R"({"sender_display_name":3})") << false;
         QTest::newRow("ws forward sent at number")
@@ -166,6 +164,9 @@ private slots:
         QTest::newRow("emoji in text form, count truncated")
             << R"([{"emoji":5,"count":2.9,"reactedByMe":"true"}])"_ba
             << QList<MessageReaction>{{u"5"_s, 2, false}};
+        QTest::newRow("count of another type counts as none")
+            << R"([{"emoji":"x","count":"2"},{"emoji":"y","count":1}])"_ba
+            << QList<MessageReaction>{{u"y"_s, 1, false}};
         QTest::newRow("huge count is clamped") << R"([{"emoji":"z","count":1e300}])"_ba
                                                << QList<MessageReaction>{{u"z"_s, INT_MAX, false}};
     }

@@ -69,6 +69,7 @@ private slots:
         QVERIFY(!p.isFollowing);
         QCOMPARE(Profile::fromJson(p.toJson()), p);
         QVERIFY(Profile::fromJson(object(R"({"isFollowing":true})")).isFollowing);
+        QCOMPARE(Profile::fromJson(object(R"({"followersCount":"12"})")).followersCount, 0);
     }
 
     void profileWrongTypes_data() {
@@ -76,7 +77,6 @@ private slots:
         QTest::newRow("number display name") << object(R"({"displayName":5})");
         QTest::newRow("bool user id") << object(R"({"userId":false})");
         QTest::newRow("object website") << object(R"({"website":{}})");
-        QTest::newRow("text followers") << object(R"({"followersCount":"12"})");
     }
     void profileWrongTypes() {
         QFETCH(QJsonObject, json);
