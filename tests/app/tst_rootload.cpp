@@ -98,9 +98,9 @@ private slots:
         QVERIFY(push.hasBackgroundMessageHandler());
         QVERIFY(!push.isInitialized());
 
-        zelk::test::await(push.deliverBackgroundMessage({.messageId = "m1", .data = {}}));
+        zelk::test::awaitValue(push.deliverBackgroundMessage({.messageId = "m1", .data = {}}));
         QVERIFY(push.isInitialized());
-        zelk::test::await(push.deliverBackgroundMessage({.messageId = "m2", .data = {}}));
+        zelk::test::awaitValue(push.deliverBackgroundMessage({.messageId = "m2", .data = {}}));
         QVERIFY(push.isInitialized());
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
     }

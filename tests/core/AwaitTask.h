@@ -13,7 +13,7 @@ namespace zelk::test {
 // Runs the event loop until `task` finishes and returns its value or rethrows its exception
 // (QCoro::waitFor never returns when the task throws). A task still running after
 // `timeoutMs` aborts the test program, since its frame still refers to this call.
-template <typename T> T await(QCoro::Task<T>&& task, int timeoutMs = 10000) {
+template <typename T> T awaitValue(QCoro::Task<T>&& task, int timeoutMs = 10000) {
     QEventLoop loop;
     bool done = false;
     std::exception_ptr failure;

@@ -100,7 +100,7 @@ private slots:
         QTRY_VERIFY(controller.state().hasRestored);
         QSignalSpy changes(&controller, &SessionController::stateChanged);
 
-        zelk::test::await(controller.save(Session{"tok", "alice", "dev-1", "Mac", false}));
+        zelk::test::awaitValue(controller.save(Session{"tok", "alice", "dev-1", "Mac", false}));
 
         QCOMPARE(changes.size(), 1);
         QCOMPARE(changes[0][0].value<Session>(), Session{}.withRestored());
@@ -114,7 +114,7 @@ private slots:
         SessionController controller(*m_repository);
         QTRY_COMPARE(controller.state(), alice);
 
-        zelk::test::await(controller.clear());
+        zelk::test::awaitValue(controller.clear());
 
         QCOMPARE(controller.state(), Session{}.withRestored());
         QVERIFY(!m_secure.entries().contains(key));
@@ -129,8 +129,8 @@ private slots:
         QSignalSpy changes(&controller, &SessionController::stateChanged);
 
         QVERIFY_THROWS_EXCEPTION(zelk::SecureStoreFailure,
-                                 zelk::test::await(controller.save(alice)));
-        QVERIFY_THROWS_EXCEPTION(zelk::SecureStoreFailure, zelk::test::await(controller.clear()));
+                                 zelk::test::awaitValue(controller.save(alice)));
+        QVERIFY_THROWS_EXCEPTION(zelk::SecureStoreFailure, zelk::test::awaitValue(controller.clear()));
 
         QCOMPARE(changes.size(), 0);
         QCOMPARE(controller.state(), Session{}.withRestored());

@@ -36,12 +36,12 @@ private slots:
         auto second = shared.run([this] { return slowAnswer(2); });
         QVERIFY(shared.isRunning());
 
-        QCOMPARE(zelk::test::await(std::move(second)), 1);
-        QCOMPARE(zelk::test::await(std::move(first)), 1);
+        QCOMPARE(zelk::test::awaitValue(std::move(second)), 1);
+        QCOMPARE(zelk::test::awaitValue(std::move(first)), 1);
         QCOMPARE(m_starts, 1);
         QVERIFY(!shared.isRunning());
 
-        QCOMPARE(zelk::test::await(shared.run([this] { return slowAnswer(3); })), 3);
+        QCOMPARE(zelk::test::awaitValue(shared.run([this] { return slowAnswer(3); })), 3);
         QCOMPARE(m_starts, 2);
     }
 
@@ -49,8 +49,8 @@ private slots:
         zelk::SharedTask<int> shared;
         auto first = shared.run([this] { return slowFailure(); });
         auto second = shared.run([this] { return slowAnswer(2); });
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, zelk::test::await(std::move(first)));
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, zelk::test::await(std::move(second)));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, zelk::test::awaitValue(std::move(first)));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, zelk::test::awaitValue(std::move(second)));
         QCOMPARE(m_starts, 1);
     }
 
@@ -58,7 +58,7 @@ private slots:
         auto shared = std::make_unique<zelk::SharedTask<int>>();
         auto pending = shared->run([this] { return slowAnswer(7); });
         shared.reset();
-        QCOMPARE(zelk::test::await(std::move(pending)), 7);
+        QCOMPARE(zelk::test::awaitValue(std::move(pending)), 7);
     }
 
     void detachedTaskRunsAndItsFailureIsLogged() {

@@ -18,16 +18,16 @@ class KeychainTest : public QObject {
 private slots:
     void storesReplacesAndRemovesEntries() {
         const QString key = QStringLiteral("entry-%1").arg(QDateTime::currentMSecsSinceEpoch());
-        QCOMPARE(zelk::test::await(m_store.read(key)), std::nullopt);
+        QCOMPARE(zelk::test::awaitValue(m_store.read(key)), std::nullopt);
 
-        zelk::test::await(m_store.write(key, QStringLiteral("first ✓")));
-        QCOMPARE(zelk::test::await(m_store.read(key)), QStringLiteral("first ✓"));
-        zelk::test::await(m_store.write(key, QStringLiteral("second")));
-        QCOMPARE(zelk::test::await(m_store.read(key)), QStringLiteral("second"));
+        zelk::test::awaitValue(m_store.write(key, QStringLiteral("first ✓")));
+        QCOMPARE(zelk::test::awaitValue(m_store.read(key)), QStringLiteral("first ✓"));
+        zelk::test::awaitValue(m_store.write(key, QStringLiteral("second")));
+        QCOMPARE(zelk::test::awaitValue(m_store.read(key)), QStringLiteral("second"));
 
-        zelk::test::await(m_store.remove(key));
-        QCOMPARE(zelk::test::await(m_store.read(key)), std::nullopt);
-        zelk::test::await(m_store.remove(key));
+        zelk::test::awaitValue(m_store.remove(key));
+        QCOMPARE(zelk::test::awaitValue(m_store.read(key)), std::nullopt);
+        zelk::test::awaitValue(m_store.remove(key));
     }
 
     void sessionSurvivesInTheKeychain() {
@@ -35,13 +35,13 @@ private slots:
         zelk::SessionRepository repository(m_store, preferences);
         const zelk::Session session{"token-1", "alice", "dev-1", "Mac", true};
 
-        zelk::test::await(repository.write(session));
-        QCOMPARE(zelk::test::await(repository.read()), session);
-        QCOMPARE(zelk::test::await(m_store.read(zelk::SessionRepository::storageKey)),
+        zelk::test::awaitValue(repository.write(session));
+        QCOMPARE(zelk::test::awaitValue(repository.read()), session);
+        QCOMPARE(zelk::test::awaitValue(m_store.read(zelk::SessionRepository::storageKey)),
                  QString::fromUtf8(session.toJsonText()));
 
-        zelk::test::await(repository.clear());
-        QCOMPARE(zelk::test::await(repository.read()), zelk::Session{});
+        zelk::test::awaitValue(repository.clear());
+        QCOMPARE(zelk::test::awaitValue(repository.read()), zelk::Session{});
         QVERIFY(preferences.entries().isEmpty());
     }
 };

@@ -25,9 +25,9 @@ class KeychainUnreachableTest : public QObject {
         QElapsedTimer clock;
         clock.start();
         QVERIFY_THROWS_EXCEPTION(zelk::SecureStoreFailure,
-                                 zelk::test::await(store.write("k", "secret-value-123")));
-        QVERIFY_THROWS_EXCEPTION(zelk::SecureStoreFailure, zelk::test::await(store.read("k")));
-        QVERIFY_THROWS_EXCEPTION(zelk::SecureStoreFailure, zelk::test::await(store.remove("k")));
+                                 zelk::test::awaitValue(store.write("k", "secret-value-123")));
+        QVERIFY_THROWS_EXCEPTION(zelk::SecureStoreFailure, zelk::test::awaitValue(store.read("k")));
+        QVERIFY_THROWS_EXCEPTION(zelk::SecureStoreFailure, zelk::test::awaitValue(store.remove("k")));
         QVERIFY(clock.elapsed() < 3 * limit.count() + 2000);
 
         QDirIterator files(m_home.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
