@@ -27,7 +27,8 @@ class KeychainUnreachableTest : public QObject {
         QVERIFY_THROWS_EXCEPTION(zelk::SecureStoreFailure,
                                  zelk::test::awaitValue(store.write("k", "secret-value-123")));
         QVERIFY_THROWS_EXCEPTION(zelk::SecureStoreFailure, zelk::test::awaitValue(store.read("k")));
-        QVERIFY_THROWS_EXCEPTION(zelk::SecureStoreFailure, zelk::test::awaitValue(store.remove("k")));
+        QVERIFY_THROWS_EXCEPTION(zelk::SecureStoreFailure,
+                                 zelk::test::awaitValue(store.remove("k")));
         QVERIFY(clock.elapsed() < 3 * limit.count() + 2000);
 
         QDirIterator files(m_home.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
@@ -53,15 +54,15 @@ private slots:
         });
     }
 
-    // Runs first: a bus that never answers would otherwise be met only after a failed one.
-    void silentBusHitsTheTimeLimit() {
-        qputenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + m_silentBus.fullServerName()).toUtf8());
-        expectEveryCallToFail(300ms);
-    }
-
     void missingBusFails() {
         qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/zelk-test-bus");
         expectEveryCallToFail(2s);
+    }
+
+    // Runs last: the keychain's job queue stays blocked behind the call that never ends.
+    void silentBusHitsTheTimeLimit() {
+        qputenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + m_silentBus.fullServerName()).toUtf8());
+        expectEveryCallToFail(300ms);
     }
 };
 
