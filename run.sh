@@ -16,9 +16,10 @@ if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
 fi
 
 pids=()
+# Stops what this script started, newest first (the app before its display).
 cleanup() {
-    for pid in "${pids[@]}"; do
-        kill -- "$pid" 2> /dev/null || true
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+        kill -- "${pids[i]}" 2> /dev/null || true
     done
 }
 trap cleanup EXIT
