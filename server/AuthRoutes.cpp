@@ -9,6 +9,7 @@
 #include "PendingReply.h"
 #include "RoomService.h"
 
+#include <QFutureWatcher>
 #include <QJsonArray>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -31,6 +32,19 @@ Credentials readCredentials(const ApiRequest& request) {
                        json::stringOr(body, QStringLiteral("platform"), QStringLiteral("web"))};
 }
 
+// Runs done(result) on context's thread once future finishes; never after context is gone
+// (the watcher dies with it), unlike QFuture::then(context, …) in Qt 6.4.
+template <typename T, typename Done>
+void whenFinished(QFuture<T> future, QObject* context, Done done) {
+    auto* watcher = new QFutureWatcher<T>(context);
+    QObject::connect(watcher, &QFutureWatcherBase::finished, watcher,
+                     [watcher, done = std::move(done)] {
+                         watcher->deleteLater();
+                         done(watcher->result());
+                     });
+    watcher->setFuture(std::move(future));
+}
+
 ApiError invalidCredentials() {
     return ApiError::withCode(401, QStringLiteral("invalid_credentials"));
 }
@@ -51,18 +65,19 @@ void AuthRoutes::registerOn(ApiRouter& router) {
             AccountService::validateCredentials(credentials.userId, credentials.password);
             if (m_accounts.userExists(credentials.userId))
                 throw ApiError::withCode(409, QStringLiteral("user_already_exists"));
-            QtConcurrent::run(&PasswordHasher::hash, credentials.password)
-                .then(m_context, [this, credentials, reply](const PasswordHash& hash) {
-                    reply->sendResultOf([&] {
-                        const DeviceSession session = m_db.transaction([&] {
-                            m_accounts.createUser(credentials.userId, hash);
-                            m_rooms.ensureWall(credentials.userId);
-                            return m_accounts.openSession(
-                                credentials.userId, credentials.deviceName, credentials.platform);
-                        });
-                        return HttpReply::json(session.toJson(), 201);
-                    });
-                });
+            whenFinished(QtConcurrent::run(&PasswordHasher::hash, credentials.password), m_context,
+                         [this, credentials, reply](const PasswordHash& hash) {
+                             reply->sendResultOf([&] {
+                                 const DeviceSession session = m_db.transaction([&] {
+                                     m_accounts.createUser(credentials.userId, hash);
+                                     m_rooms.ensureWall(credentials.userId);
+                                     return m_accounts.openSession(credentials.userId,
+                                                                   credentials.deviceName,
+                                                                   credentials.platform);
+                                 });
+                                 return HttpReply::json(session.toJson(), 201);
+                             });
+                         });
         },
         ApiRouter::Access::Public);
 
@@ -73,18 +88,18 @@ void AuthRoutes::registerOn(ApiRouter& router) {
             const std::optional<PasswordHash> stored = m_accounts.passwordOf(credentials.userId);
             if (!stored || credentials.password.isEmpty())
                 throw invalidCredentials();
-            QtConcurrent::run(&PasswordHasher::verify, credentials.password, *stored)
-                .then(m_context, [this, credentials, reply](bool matches) {
-                    reply->sendResultOf([&] {
-                        if (!matches)
-                            throw invalidCredentials();
-                        return HttpReply::json(m_accounts
-                                                   .openSession(credentials.userId,
-                                                                credentials.deviceName,
-                                                                credentials.platform)
-                                                   .toJson());
-                    });
-                });
+            whenFinished(QtConcurrent::run(&PasswordHasher::verify, credentials.password, *stored),
+                         m_context, [this, credentials, reply](bool matches) {
+                             reply->sendResultOf([&] {
+                                 if (!matches)
+                                     throw invalidCredentials();
+                                 return HttpReply::json(m_accounts
+                                                            .openSession(credentials.userId,
+                                                                         credentials.deviceName,
+                                                                         credentials.platform)
+                                                            .toJson());
+                             });
+                         });
         },
         ApiRouter::Access::Public);
 
@@ -102,18 +117,21 @@ void AuthRoutes::registerOn(ApiRouter& router) {
             if (!stored)
                 throw ApiError::unauthorized();
             const QString userId = request.caller.userId;
-            QtConcurrent::run([current, next, stored = *stored]() -> std::optional<PasswordHash> {
+            const auto rehash = [current, next, stored = *stored]() -> std::optional<PasswordHash> {
                 if (!PasswordHasher::verify(current, stored))
                     return std::nullopt;
                 return PasswordHasher::hash(next);
-            }).then(m_context, [this, userId, reply](const std::optional<PasswordHash>& hash) {
-                reply->sendResultOf([&] {
-                    if (!hash)
-                        throw ApiError::withCode(403, QStringLiteral("invalid_current_password"));
-                    m_accounts.setPassword(userId, *hash);
-                    return HttpReply::ok();
-                });
-            });
+            };
+            whenFinished(QtConcurrent::run(rehash), m_context,
+                         [this, userId, reply](const std::optional<PasswordHash>& hash) {
+                             reply->sendResultOf([&] {
+                                 if (!hash)
+                                     throw ApiError::withCode(
+                                         403, QStringLiteral("invalid_current_password"));
+                                 m_accounts.setPassword(userId, *hash);
+                                 return HttpReply::ok();
+                             });
+                         });
         });
 }
 

@@ -34,10 +34,11 @@ namespace zelk::server {
 namespace {
 
 QString prepareDataDir(const QString& requested) {
-    const QString dir = requested.isEmpty()
-                            ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
-                                  QStringLiteral("/zelk-devserver")
-                            : requested;
+    const QString dir =
+        requested.isEmpty()
+            ? QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                  QStringLiteral("/zelk-devserver")
+            : requested;
     if (!QDir().mkpath(dir))
         throw std::runtime_error(("cannot create the data folder " + dir).toStdString());
     return QDir(dir).absolutePath();

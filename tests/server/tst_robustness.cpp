@@ -8,6 +8,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTest>
+#include <QThreadPool>
 #include <QTimer>
 #include <QWebSocket>
 
@@ -162,6 +163,23 @@ private slots:
         reply->deleteLater();
         QTest::qWait(600);
         QCOMPARE(m_http->get("/v1/profile", m_alice.token).status, 200);
+    }
+
+    void stoppingMidSignInIsHarmless() {
+        auto server = std::make_unique<TestServer>();
+        server->signUp(QStringLiteral("leaver"));
+        QTRY_COMPARE_WITH_TIMEOUT(QThreadPool::globalInstance()->activeThreadCount(), 0, 10000);
+        QNetworkAccessManager network;
+        QNetworkRequest request(QUrl(server->baseUrl().toString() + "/v1/auth/sign-in"));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+        QNetworkReply* reply =
+            network.post(request, QByteArray(R"({"userId":"leaver","password":"secret-pw"})"));
+        // Wait until the hashing has started, then stop the service under it.
+        QTRY_VERIFY_WITH_TIMEOUT(QThreadPool::globalInstance()->activeThreadCount() > 0, 5000);
+        server.reset();
+        QTRY_COMPARE_WITH_TIMEOUT(QThreadPool::globalInstance()->activeThreadCount(), 0, 10000);
+        QTest::qWait(50);
+        reply->deleteLater();
     }
 
     void restartLosesNothing() {
