@@ -28,11 +28,12 @@ public:
             drive(m_current, start());
         }
         const std::shared_ptr<Outcome> outcome = m_current;
-        co_await Completion{outcome};
+        co_await Completion{outcome.get()};
         if (outcome->failure)
             std::rethrow_exception(outcome->failure);
+        // A copy for each caller: QCoro moves from a co_returned non-const lvalue.
         if constexpr (!std::is_void_v<T>)
-            co_return *outcome->value;
+            co_return T(*outcome->value);
     }
 
 private:
@@ -43,8 +44,10 @@ private:
         std::vector<std::coroutine_handle<>> waiters;
     };
 
+    // Holds a plain pointer (the caller's `outcome` keeps it alive): GCC 12 may destroy an
+    // awaiter temporary twice, which would release a shared_ptr member twice.
     struct Completion {
-        std::shared_ptr<Outcome> outcome;
+        Outcome* outcome;
         bool await_ready() const noexcept { return outcome->done; }
         void await_suspend(std::coroutine_handle<> waiter) { outcome->waiters.push_back(waiter); }
         void await_resume() const noexcept {}
