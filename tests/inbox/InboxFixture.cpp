@@ -17,8 +17,7 @@ QtMessageHandler previousHandler = nullptr;
 int messageCounter = 0;
 
 // The service logs "<METHOD> <path> <status> …" for every answered request.
-void countRequests(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
+void countRequests(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (qstrcmp(context.category, "zelk.server") == 0 && type == QtInfoMsg) {
         const QStringList words = message.split(u' ');
         if (words.size() >= 2)
@@ -31,15 +30,13 @@ void countRequests(QtMsgType type, const QMessageLogContext& context, const QStr
 } // namespace
 
 InboxFixture::InboxFixture()
-    : http(server.baseUrl())
-{
+    : http(server.baseUrl()) {
     answeredRequests.clear();
     previousHandler = qInstallMessageHandler(countRequests);
     alice = server.signUp(u"alice"_s);
     bob = server.signUp(u"bob"_s);
-    const HttpResult room =
-        http.postJson(u"/v1/rooms/direct"_s,
-                      {{u"participantUserIds"_s, QJsonArray{bob.userId}}}, alice.token);
+    const HttpResult room = http.postJson(
+        u"/v1/rooms/direct"_s, {{u"participantUserIds"_s, QJsonArray{bob.userId}}}, alice.token);
     directRoomId = room.json().value("roomId"_L1).toString();
 
     api = std::make_unique<ApiClient>(server.baseUrl());
@@ -49,30 +46,28 @@ InboxFixture::InboxFixture()
     answeredRequests.clear();
 }
 
-InboxFixture::~InboxFixture()
-{
+InboxFixture::~InboxFixture() {
     qInstallMessageHandler(previousHandler);
 }
 
-int InboxFixture::requests(const QString& methodAndPath)
-{
+int InboxFixture::requests(const QString& methodAndPath) {
     return answeredRequests.value(methodAndPath);
 }
 
-Session InboxFixture::aliceSession() const
-{
-    return Session{.authToken = alice.token, .userId = alice.userId, .deviceId = alice.deviceId,
-                   .deviceName = u"ZELK test"_s, .hasRestored = true};
+Session InboxFixture::aliceSession() const {
+    return Session{.authToken = alice.token,
+                   .userId = alice.userId,
+                   .deviceId = alice.deviceId,
+                   .deviceName = u"ZELK test"_s,
+                   .hasRestored = true};
 }
 
-void InboxFixture::signInAlice()
-{
+void InboxFixture::signInAlice() {
     runToEnd(session->save(aliceSession()));
 }
 
 QString InboxFixture::post(const TestUser& sender, const QString& ciphertext, const QString& kind,
-                           const QString& sentAt)
-{
+                           const QString& sentAt) {
     const QString messageId = u"test-message-%1"_s.arg(++messageCounter);
     http.postJson(u"/v1/messages"_s,
                   {{u"roomId"_s, directRoomId},

@@ -16,8 +16,7 @@ const QString contactListRequest = u"GET /v1/contact-list"_s;
 const QString earlier = u"2026-01-01T10:00:00.000Z"_s;
 const QString later = u"2026-01-01T11:00:00.000Z"_s;
 
-std::optional<Contact> find(const QList<Contact>& contacts, const QString& roomId)
-{
+std::optional<Contact> find(const QList<Contact>& contacts, const QString& roomId) {
     for (const Contact& contact : contacts) {
         if (contact.roomId == roomId)
             return contact;
@@ -26,8 +25,7 @@ std::optional<Contact> find(const QList<Contact>& contacts, const QString& roomI
 }
 
 ChatMessage sentByAlice(const QString& roomId, const QString& messageId, const QString& sentAt,
-                        const QString& status = u"sent"_s)
-{
+                        const QString& status = u"sent"_s) {
     ChatMessage message;
     message.roomId = roomId;
     message.messageId = messageId;
@@ -42,12 +40,12 @@ ChatMessage sentByAlice(const QString& roomId, const QString& messageId, const Q
 class InboxControllerTest : public QObject {
     Q_OBJECT
 private slots:
-    void refreshLoadsRoomsWithReadablePreviews()
-    {
+    void refreshLoadsRoomsWithReadablePreviews() {
         InboxFixture fixture;
-        fixture.post(fixture.bob,
-                     uR"({"attachments":[{"mimeType":"image/png"},{"mimeType":"image/jpeg"},{"mimeType":"application/pdf"}]})"_s,
-                     u"file"_s, earlier);
+        fixture.post(
+            fixture.bob,
+            uR"({"attachments":[{"mimeType":"image/png"},{"mimeType":"image/jpeg"},{"mimeType":"application/pdf"}]})"_s,
+            u"file"_s, earlier);
         fixture.signInAlice();
         InboxController inbox(*fixture.api, *fixture.session);
         QVERIFY(inbox.isLoading());
@@ -64,8 +62,7 @@ private slots:
         QCOMPARE(inbox.contacts(), *loaded.value);
     }
 
-    void refreshesThatOverlapShareOneRequest()
-    {
+    void refreshesThatOverlapShareOneRequest() {
         InboxFixture fixture;
         fixture.signInAlice();
         InboxController inbox(*fixture.api, *fixture.session);
@@ -90,8 +87,7 @@ private slots:
         QCOMPARE(InboxFixture::requests(contactListRequest), 2);
     }
 
-    void withoutTokenRefreshClearsAndSendsNothing()
-    {
+    void withoutTokenRefreshClearsAndSendsNothing() {
         InboxFixture fixture;
         InboxController inbox(*fixture.api, *fixture.session);
         inbox.applyMessage(sentByAlice(fixture.directRoomId, u"m1"_s, later), u"привет"_s);
@@ -107,8 +103,7 @@ private slots:
         QCOMPARE(changes.size(), 1);
     }
 
-    void applyMessageDuringTheFirstLoadIsKept()
-    {
+    void applyMessageDuringTheFirstLoadIsKept() {
         InboxFixture fixture;
         fixture.post(fixture.bob, u"старое"_s, u"text"_s, earlier);
         fixture.signInAlice();
@@ -136,8 +131,7 @@ private slots:
         QCOMPARE(find(inbox.contacts(), fixture.directRoomId)->lastMessagePreview, u"ответ"_s);
     }
 
-    void failedFirstLoadIsAnErrorEvenAfterApplyMessage()
-    {
+    void failedFirstLoadIsAnErrorEvenAfterApplyMessage() {
         InboxFixture fixture;
         fixture.signInAlice();
         ApiClient unreachable(QUrl(u"http://127.0.0.1:1"_s));
@@ -153,8 +147,7 @@ private slots:
         QCOMPARE(inbox.errorText(), failed.failure);
     }
 
-    void failedRefreshKeepsTheListShown()
-    {
+    void failedRefreshKeepsTheListShown() {
         InboxFixture fixture;
         fixture.post(fixture.bob, u"привет"_s, u"text"_s, earlier);
         fixture.signInAlice();
@@ -173,8 +166,7 @@ private slots:
         QCOMPARE(find(inbox.contacts(), fixture.directRoomId)->lastMessagePreview, u"ещё"_s);
     }
 
-    void aListLoadedForASignedOutUserIsNotShown()
-    {
+    void aListLoadedForASignedOutUserIsNotShown() {
         InboxFixture fixture;
         fixture.signInAlice();
         InboxController inbox(*fixture.api, *fixture.session);
@@ -187,8 +179,7 @@ private slots:
         QCOMPARE(inbox.contacts(), QList<Contact>{});
     }
 
-    void deliveryStatusOnlyRisesForTheLatestMessage()
-    {
+    void deliveryStatusOnlyRisesForTheLatestMessage() {
         InboxFixture fixture;
         fixture.post(fixture.bob, u"привет"_s, u"text"_s, earlier);
         fixture.signInAlice();

@@ -57,7 +57,8 @@ private:
     static QCoro::Task<> compute(QPointer<AsyncLoader> self, quint64 generation, Session session) {
         std::optional<State> next;
         try {
-            next = State::fromData(co_await self->m_compute(session));
+            T value = co_await self->m_compute(session);
+            next = State::fromData(std::move(value));
         } catch (...) {
             next = State::fromError(std::current_exception());
         }

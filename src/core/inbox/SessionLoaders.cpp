@@ -34,7 +34,8 @@ QCoro::Task<std::optional<ProfileView>> loadProfileView(ApiClient* api, Session 
         co_return std::nullopt;
     const QString id = userId.trimmed();
     if (!id.isEmpty() && id != session.userId) {
-        const QJsonObject wall = co_await RoomsApi(api).openWallRoom(session.authToken, id);
+        const RoomsApi rooms(api);
+        const QJsonObject wall = co_await rooms.openWallRoom(session.authToken, id);
         co_return ProfileView::fromWallJson(wall);
     }
     const std::optional<Profile> own = co_await loadOwnProfile(api, session);
