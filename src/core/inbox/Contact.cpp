@@ -64,4 +64,22 @@ Contact Contact::copyWith(const Patch& patch) const {
     return copy;
 }
 
+bool Contact::operator==(const Contact& other) const {
+    const auto same = [](const QString& a, const QString& b) {
+        return a.isSharedWith(b) || a == b;
+    };
+    const auto sameOptional = [&](const std::optional<QString>& a,
+                                  const std::optional<QString>& b) {
+        return a.has_value() == b.has_value() && (!a || same(*a, *b));
+    };
+    return same(roomId, other.roomId) && same(kind, other.kind) && same(label, other.label) &&
+           sameOptional(userId, other.userId) && sameOptional(ownerUserId, other.ownerUserId) &&
+           sameOptional(about, other.about) && sameOptional(avatarUrl, other.avatarUrl) &&
+           (members.isSharedWith(other.members) || members == other.members) &&
+           unreadCount == other.unreadCount && same(lastMessagePreview, other.lastMessagePreview) &&
+           same(lastMessageAt, other.lastMessageAt) &&
+           same(lastMessageSenderId, other.lastMessageSenderId) &&
+           same(lastMessageDeliveryStatus, other.lastMessageDeliveryStatus);
+}
+
 } // namespace zelk

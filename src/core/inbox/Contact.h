@@ -74,7 +74,9 @@ public:
     QString aboutText() const { return about.value_or(QString()); }
     QString avatarUrlText() const { return avatarUrl.value_or(QString()); }
 
-    bool operator==(const Contact&) const = default;
+    // Field by field, but a text still shared with the other copy is equal without reading
+    // it: comparing a list of thousands of mostly unchanged rows stays cheap.
+    bool operator==(const Contact& other) const;
 };
 
 } // namespace zelk

@@ -87,7 +87,7 @@ QCoro::Task<QList<Contact>> InboxController::loadContacts(QString token) {
     }
     if (!self)
         co_return contacts;
-    const QList<Contact> merged = m_activities.mergeContactsWithLocalActivity(contacts);
+    const QList<Contact> merged = m_activities.mergeContactsWithLocalActivity(std::move(contacts));
     // The user signed out or changed while the list was on its way: it is not theirs.
     if (isCurrentToken(token))
         setState(State::fromData(merged));

@@ -26,37 +26,43 @@ bool RoomActivityMap::applyDeliveryStatus(const QString& deliveryStatus, const Q
     return true;
 }
 
-QList<Contact>
-RoomActivityMap::mergeContactsWithLocalActivity(const QList<Contact>& contacts) const {
-    QList<Contact> merged;
-    merged.reserve(contacts.size());
-    for (const Contact& contact : contacts)
-        merged.append(mergeContact(contact));
+QList<Contact> RoomActivityMap::mergeContactsWithLocalActivity(QList<Contact> contacts) const {
+    for (qsizetype row = 0; row < contacts.size(); ++row) {
+        if (std::optional<Contact> merged = mergedContact(std::as_const(contacts).at(row)))
+            contacts[row] = std::move(*merged);
+    }
+    return contacts;
+}
+
+QList<Contact> RoomActivityMap::mergeRoom(QList<Contact> merged, const QString& roomId) const {
+    for (qsizetype row = 0; row < merged.size(); ++row) {
+        const Contact& contact = std::as_const(merged).at(row);
+        if (contact.roomId != roomId)
+            continue;
+        if (std::optional<Contact> next = mergedContact(contact))
+            merged[row] = std::move(*next);
+    }
     return merged;
 }
 
-QList<Contact> RoomActivityMap::mergeRoom(const QList<Contact>& merged,
-                                          const QString& roomId) const {
-    QList<Contact> result = merged;
-    for (qsizetype row = 0; row < merged.size(); ++row) {
-        if (merged.at(row).roomId != roomId)
-            continue;
-        Contact next = mergeContact(merged.at(row));
-        if (next != merged.at(row))
-            result[row] = std::move(next);
-    }
-    return result;
-}
-
-Contact RoomActivityMap::mergeContact(const Contact& contact) const {
+std::optional<Contact> RoomActivityMap::mergedContact(const Contact& contact) const {
     const auto activity = m_activities.constFind(contact.roomId);
     if (activity != m_activities.cend() && isActivityNewerThanContact(*activity, contact)) {
+        if (contact.lastMessagePreview == activity->preview &&
+            contact.lastMessageAt == activity->sentAt &&
+            contact.lastMessageSenderId == activity->senderId &&
+            contact.lastMessageDeliveryStatus == activity->deliveryStatus) {
+            return std::nullopt;
+        }
         return contact.copyWith({.lastMessagePreview = activity->preview,
                                  .lastMessageAt = activity->sentAt,
                                  .lastMessageSenderId = activity->senderId,
                                  .lastMessageDeliveryStatus = activity->deliveryStatus});
     }
-    return contact.copyWith({.lastMessagePreview = normalizePreview(contact.lastMessagePreview)});
+    QString preview = normalizePreview(contact.lastMessagePreview);
+    if (preview == contact.lastMessagePreview)
+        return std::nullopt;
+    return contact.copyWith({.lastMessagePreview = std::move(preview)});
 }
 
 bool RoomActivityMap::isActivityNewerThanContact(const RoomActivity& activity,

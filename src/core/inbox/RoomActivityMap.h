@@ -8,6 +8,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 namespace zelk {
 
 // The inbox's local knowledge: the latest known message of each room, and the rules that
@@ -22,13 +24,15 @@ public:
     void clear() { m_activities.clear(); }
 
     // The contacts in their order, each showing the room's activity when it is at least as
-    // new as the contact's last message, else the service's preview normalised.
-    QList<Contact> mergeContactsWithLocalActivity(const QList<Contact>& contacts) const;
+    // new as the contact's last message, else the service's preview normalised. Rows that
+    // need no change are not copied, so pass a list nobody else holds to avoid copying it.
+    QList<Contact> mergeContactsWithLocalActivity(QList<Contact> contacts) const;
     // The same, only for the rows of one room; the others are taken as already merged.
-    QList<Contact> mergeRoom(const QList<Contact>& merged, const QString& roomId) const;
+    QList<Contact> mergeRoom(QList<Contact> merged, const QString& roomId) const;
 
 private:
-    Contact mergeContact(const Contact& contact) const;
+    // The row as it should be shown; nothing when it already is.
+    std::optional<Contact> mergedContact(const Contact& contact) const;
     static bool isActivityNewerThanContact(const RoomActivity& activity, const Contact& contact);
     static bool isActivityNewerOrSame(const RoomActivity& next, const RoomActivity& previous);
     static QString mergeDeliveryStatus(const QString& current, const QString& incoming);
