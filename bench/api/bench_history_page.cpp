@@ -90,5 +90,5 @@ private:
     QByteArray m_bytes;
 };
 
-QTEST_APPLESS_MAIN(BenchHistoryPage)
+QTEST_GUILESS_MAIN(BenchHistoryPage)
 #include "bench_history_page.moc"
