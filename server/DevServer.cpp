@@ -117,7 +117,9 @@ DevServer::DevServer(DevServerOptions options, QObject* parent)
 DevServer::~DevServer() = default;
 
 bool DevServer::listen() {
-    const QHostAddress address(m_options.host);
+    const QHostAddress address = m_options.host == QLatin1String("localhost")
+                                     ? QHostAddress(QHostAddress::LocalHost)
+                                     : QHostAddress(m_options.host);
     if (address.isNull()) {
         qCWarning(lcServer).noquote() << "not an IP address:" << m_options.host;
         return false;
