@@ -107,13 +107,4 @@ std::optional<AuthUser> AccountService::authenticate(const QString& token) const
     return AuthUser{query.value(0).toString(), query.value(1).toString()};
 }
 
-QStringList AccountService::devicesOf(const QString& userId) const {
-    QSqlQuery query =
-        m_db.exec(QStringLiteral("SELECT device_id FROM devices WHERE user_id = ?"), {userId});
-    QStringList devices;
-    while (query.next())
-        devices.append(query.value(0).toString());
-    return devices;
-}
-
 } // namespace zelk::server

@@ -40,7 +40,6 @@ public:
     DeviceSession openSession(const QString& userId, const QString& deviceName,
                               const QString& platform);
     std::optional<AuthUser> authenticate(const QString& token) const;
-    QStringList devicesOf(const QString& userId) const;
 
 private:
     Database& m_db;

@@ -24,7 +24,6 @@ public:
     // Sends what work returns (nothing when it has arranged to answer later),
     // or the error answer when it throws.
     void sendResultOf(const std::function<std::optional<HttpReply>()>& work);
-    bool isSent() const { return m_sent; }
 
 private:
     QHttpServerResponder m_responder;

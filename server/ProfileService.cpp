@@ -92,22 +92,6 @@ void ProfileService::unfollow(const QString& followerId, const QString& followee
     });
 }
 
-QStringList ProfileService::followersOf(const QString& userId) const {
-    QSqlQuery query = m_db.exec(
-        QStringLiteral("SELECT follower_id FROM follows WHERE followee_id = ?"), {userId});
-    QStringList followers;
-    while (query.next())
-        followers.append(query.value(0).toString());
-    return followers;
-}
-
-QString ProfileService::nameOf(const QString& userId) const {
-    const QString name =
-        m_db.scalar(QStringLiteral("SELECT display_name FROM users WHERE user_id = ?"), {userId})
-            .toString();
-    return name.isEmpty() ? userId : name;
-}
-
 void ProfileService::requireUser(const QString& userId) const {
     if (!m_db.scalar(QStringLiteral("SELECT 1 FROM users WHERE user_id = ?"), {userId}).isValid())
         throw userNotFound();

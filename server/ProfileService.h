@@ -2,7 +2,6 @@
 
 #include <QJsonObject>
 #include <QString>
-#include <QStringList>
 
 namespace zelk::server {
 
@@ -21,9 +20,6 @@ public:
     void update(const QString& userId, const QJsonObject& fields);
     void follow(const QString& followerId, const QString& followeeId);
     void unfollow(const QString& followerId, const QString& followeeId);
-    QStringList followersOf(const QString& userId) const;
-    // Display name, or the user id when the name is empty.
-    QString nameOf(const QString& userId) const;
 
 private:
     void requireUser(const QString& userId) const;
