@@ -22,6 +22,8 @@
 #include "RoomRoutes.h"
 #include "RoomService.h"
 #include "ServerLog.h"
+#include "realtime/DemoBot.h"
+#include "realtime/RealtimeHub.h"
 
 #include <QDir>
 #include <QHostAddress>
@@ -67,8 +69,9 @@ struct DevServer::Parts {
         , notificationRoutes(notifications)
         , mediaRoutes(files, converter, options.maxUploadBytes)
         , frontEnd(
-              router, [this](const QString& token) { return accounts.authenticate(token); },
-              owner) {
+              router, [this](const QString& token) { return accounts.authenticate(token); }, owner)
+        , realtime(frontEnd, {accounts, rooms, messages, delivery, reactions, events}, owner)
+        , demoBot({db, rooms, messages, delivery, events}, owner) {
         authRoutes.registerOn(router);
         // Before the room routes: "/v1/rooms/wall/{}" must win over "/v1/rooms/{}/…".
         profileRoutes.registerOn(router);
@@ -98,6 +101,8 @@ struct DevServer::Parts {
     NotificationRoutes notificationRoutes;
     MediaRoutes mediaRoutes;
     HttpFrontEnd frontEnd;
+    RealtimeHub realtime;
+    DemoBot demoBot;
 };
 
 DevServer::DevServer(DevServerOptions options, QObject* parent)
@@ -162,6 +167,14 @@ MessageEvents& DevServer::events() {
 
 HttpFrontEnd& DevServer::httpFrontEnd() {
     return m_parts->frontEnd;
+}
+
+RealtimeHub& DevServer::realtime() {
+    return m_parts->realtime;
+}
+
+DemoBot& DevServer::demoBot() {
+    return m_parts->demoBot;
 }
 
 } // namespace zelk::server

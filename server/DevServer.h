@@ -12,12 +12,14 @@ namespace zelk::server {
 class AccountService;
 class Database;
 class DeliveryService;
+class DemoBot;
 class MessageEvents;
 class MessageService;
 class HttpFrontEnd;
+class RealtimeHub;
 class RoomService;
 
-// The whole local ZELK service in one object: storage, REST routes and media.
+// The whole local ZELK service in one object: storage, REST routes, media and "/ws".
 // Throws std::runtime_error from the constructor when the data folder cannot be used.
 class DevServer : public QObject {
     Q_OBJECT
@@ -42,6 +44,9 @@ public:
     // Every stored, edited, deleted or re-acted message and every status change.
     MessageEvents& events();
     HttpFrontEnd& httpFrontEnd();
+    RealtimeHub& realtime();
+    // The assistant zelk_ai (answers only when that account exists).
+    DemoBot& demoBot();
 
 private:
     struct Parts;

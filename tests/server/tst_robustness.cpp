@@ -10,9 +10,6 @@
 #include <QTest>
 #include <QThreadPool>
 #include <QTimer>
-#include <QWebSocket>
-
-#include "HttpFrontEnd.h"
 
 using namespace zelk::test;
 
@@ -119,36 +116,6 @@ private slots:
         for (const QJsonValue& item : m_http->history(m_alice, m_room, "?limit=500"))
             stored += item.toObject().value("message_id").toString().startsWith("burst-");
         QCOMPARE(stored, kCount / 2);
-    }
-
-    void webSocketUpgradeReachesTheRealtimeSide() {
-        zelk::server::HttpFrontEnd& frontEnd = m_server->server().httpFrontEnd();
-        QList<QUrl> accepted;
-        const QMetaObject::Connection listener =
-            connect(&frontEnd, &QAbstractHttpServer::newWebSocketConnection, this, [&] {
-                std::unique_ptr<QWebSocket> socket = frontEnd.nextPendingWebSocketConnection();
-                accepted.append(socket->requestUrl());
-                socket->sendTextMessage(QStringLiteral("{\"type\":\"hello\"}"));
-                socket.release()->setParent(this);
-            });
-        const auto open = [&](const QString& path) {
-            QWebSocket client;
-            QString received;
-            QEventLoop loop;
-            connect(&client, &QWebSocket::textMessageReceived, &loop, [&](const QString& text) {
-                received = text;
-                loop.quit();
-            });
-            connect(&client, &QWebSocket::disconnected, &loop, &QEventLoop::quit);
-            QTimer::singleShot(1000, &loop, &QEventLoop::quit);
-            client.open(QUrl(m_server->baseUrl().toString().replace("http", "ws") + path));
-            loop.exec();
-            return received;
-        };
-        QCOMPARE(open("/ws"), QStringLiteral("{\"type\":\"hello\"}"));
-        QCOMPARE(open("/v1/profile"), QString());
-        disconnect(listener);
-        QCOMPARE(accepted.first().path(), QStringLiteral("/ws"));
     }
 
     void clientLeavingBeforeTheAnswerIsHarmless() {

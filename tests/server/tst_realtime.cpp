@@ -1,0 +1,369 @@
+// The "/ws" side of the service with real WebSocket clients: joins, live delivery and its
+// acknowledgements, broadcasts of REST changes, presence, bad frames and the assistant.
+#include "RealtimeTestClient.h"
+#include "ServerTestClient.h"
+
+#include "realtime/DemoBot.h"
+#include "realtime/RealtimeHub.h"
+
+#include <QLoggingCategory>
+
+using namespace zelk::test;
+
+namespace {
+
+QJsonObject messageFrame(const TestUser& sender, const QString& roomId, const QString& messageId,
+                         const QString& text) {
+    return {{"type", "message"},
+            {"roomId", roomId},
+            {"messageId", messageId},
+            {"senderId", sender.userId},
+            {"senderDeviceId", sender.deviceId},
+            {"ciphertext", text},
+            {"sentAt", "2026-03-01T10:00:00.000Z"},
+            {"kind", "text"}};
+}
+
+QStringList ackStatuses(const RealtimeTestClient& client, const QString& messageId) {
+    QStringList statuses;
+    for (const QJsonObject& frame : client.framesOfType("ack")) {
+        if (frame.value("messageId").toString() == messageId)
+            statuses.append(frame.value("status").toString());
+    }
+    return statuses;
+}
+
+} // namespace
+
+class RealtimeTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        QLoggingCategory::setFilterRules(QStringLiteral("zelk.server.info=false"));
+        m_server = std::make_unique<TestServer>();
+        m_http = std::make_unique<ServerTestClient>(m_server->baseUrl());
+        m_alice = m_server->signUp("alice");
+        m_bob = m_server->signUp("bob");
+        m_carol = m_server->signUp("carol");
+        m_direct = m_http->openDirect(m_alice, m_bob.userId);
+        m_group = m_http->createGroup(m_alice, {m_bob.userId, m_carol.userId});
+    }
+
+    void cleanup() {
+        // Every client of a test is gone: the service keeps no socket of it.
+        QTRY_COMPARE(m_server->server().realtime().connectionCount(), 0);
+    }
+
+    void upgradeOnlyOnWs_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("/ws") << "/ws" << true;
+        QTest::newRow("REST path") << "/v1/profile" << false;
+        QTest::newRow("unknown path") << "/wss" << false;
+    }
+
+    void upgradeOnlyOnWs() {
+        QFETCH(QString, path);
+        QFETCH(bool, accepted);
+        RealtimeTestClient client(m_server->baseUrl(), path);
+        QCOMPARE(client.waitConnected(), accepted);
+    }
+
+    void joinRules_data() {
+        QTest::addColumn<QString>("who");
+        QTest::addColumn<QString>("room");
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("member") << "alice"
+                                << "direct"
+                                << "joined";
+        QTest::newRow("group member") << "carol"
+                                      << "group"
+                                      << "joined";
+        QTest::newRow("anyone reads a wall") << "carol"
+                                             << "wall_alice"
+                                             << "joined";
+        QTest::newRow("not a member") << "carol"
+                                      << "direct"
+                                      << "forbidden";
+        QTest::newRow("unknown room") << "alice"
+                                      << "group_nothing"
+                                      << "forbidden";
+        QTest::newRow("empty room") << "alice"
+                                    << ""
+                                    << "forbidden";
+        QTest::newRow("bad token") << "stranger"
+                                   << "direct"
+                                   << "unauthorized";
+        QTest::newRow("no token") << ""
+                                  << "direct"
+                                  << "unauthorized";
+    }
+
+    void joinRules() {
+        QFETCH(QString, who);
+        QFETCH(QString, room);
+        QFETCH(QString, answer);
+        const QHash<QString, QString> tokens{
+            {"alice", m_alice.token}, {"carol", m_carol.token}, {"stranger", "0badc0de"}};
+        const QString roomId = room == "direct" ? m_direct : room == "group" ? m_group : room;
+        RealtimeTestClient client(m_server->baseUrl());
+        QVERIFY(client.waitConnected());
+        const QJsonObject reply = client.join(tokens.value(who), roomId);
+        const QString got = reply.value("type").toString() == "joined"
+                                ? QStringLiteral("joined")
+                                : reply.value("error").toString();
+        QCOMPARE(got, answer);
+        // A refusal leaves the socket open: the next join on it works.
+        QCOMPARE(client.join(m_alice.token, m_direct).value("type").toString(), "joined");
+    }
+
+    void messageReachesTheRoomWithItsAcknowledgements() {
+        RealtimeTestClient alice(m_server->baseUrl()), bob(m_server->baseUrl());
+        QVERIFY(alice.waitConnected() && bob.waitConnected());
+        alice.join(m_alice.token, m_direct);
+        bob.join(m_bob.token, m_direct);
+
+        const QJsonObject sent = messageFrame(m_alice, m_direct, "live-1", "Привет, Боб");
+        alice.sendJson(sent);
+        const QJsonObject atBob = bob.waitForType("message", "live-1");
+        const QJsonObject echo = alice.waitForType("message", "live-1");
+        for (const char* member :
+             {"roomId", "senderId", "senderDeviceId", "ciphertext", "sentAt", "kind"})
+            QCOMPARE(atBob.value(member), sent.value(member));
+        QCOMPARE(echo, atBob);
+        QCOMPARE(atBob.value("senderDisplayName").toString(), "alice");
+        QTRY_COMPARE(ackStatuses(alice, "live-1"), QStringList({"sent", "received"}));
+        QVERIFY(alice.framesOfType("queued").isEmpty());
+        // Bob's device has it: nothing left in its offline queue.
+        QCOMPARE(m_http->get("/v1/messages/offline", m_bob.token).json().value("messages"),
+                 QJsonValue(QJsonArray()));
+
+        bob.sendJson({{"type", "ack"},
+                      {"roomId", m_direct},
+                      {"messageId", "live-1"},
+                      {"deviceId", m_bob.deviceId},
+                      {"status", "displayed"}});
+        QTRY_COMPARE(ackStatuses(alice, "live-1"), QStringList({"sent", "received", "displayed"}));
+        QVERIFY(ackStatuses(bob, "live-1").isEmpty());
+        QCOMPARE(m_http->history(m_alice, m_direct).last().toObject().value("delivery_status"),
+                 QJsonValue("displayed"));
+
+        // The same id again: stored once, answered with its status, not delivered again.
+        alice.sendJson(sent);
+        QTRY_COMPARE(ackStatuses(alice, "live-1").size(), 4);
+        QCOMPARE(ackStatuses(alice, "live-1").last(), "displayed");
+        QCOMPARE(bob.framesOfType("message").size(), 1);
+    }
+
+    void messageWithNobodyElseJoinedIsQueued() {
+        RealtimeTestClient alice(m_server->baseUrl()), carol(m_server->baseUrl());
+        QVERIFY(alice.waitConnected() && carol.waitConnected());
+        alice.join(m_alice.token, m_direct);
+        carol.join(m_carol.token, "wall_alice"); // joined elsewhere: does not count
+        alice.sendJson(messageFrame(m_alice, m_direct, "alone-1", "Ты тут?"));
+        QCOMPARE(alice.waitForType("queued", "alone-1").value("roomId").toString(), m_direct);
+        QCOMPARE(ackStatuses(alice, "alone-1"), QStringList({"sent"}));
+        const QJsonArray offline =
+            m_http->get("/v1/messages/offline", m_bob.token).json().value("messages").toArray();
+        QCOMPARE(offline.last().toObject().value("message_id").toString(), "alone-1");
+        m_http->postJson("/v1/messages/alone-1/ack", {{"status", "received"}}, m_bob.token);
+    }
+
+    void sendingNeedsAJoinAndARightfulRoom() {
+        RealtimeTestClient carol(m_server->baseUrl());
+        QVERIFY(carol.waitConnected());
+        carol.sendJson(messageFrame(m_carol, m_direct, "early-1", "до входа"));
+        QCOMPARE(carol.waitForType("error").value("error").toString(), "unauthorized");
+        carol.join(m_carol.token, m_group);
+        const qsizetype from = carol.frameCount();
+        carol.sendJson(messageFrame(m_carol, m_direct, "intruder-1", "чужая комната"));
+        QCOMPARE(carol.waitForType("error", {}, from).value("error").toString(), "forbidden");
+        const qsizetype later = carol.frameCount();
+        carol.sendJson(messageFrame(m_alice, m_group, "forged-1", "от имени Алисы"));
+        QCOMPARE(carol.waitForType("error", {}, later).value("error").toString(), "forbidden");
+        QVERIFY(m_http->history(m_alice, m_group).isEmpty());
+    }
+
+    void restChangesAreBroadcast() {
+        RealtimeTestClient alice(m_server->baseUrl()), bob(m_server->baseUrl());
+        QVERIFY(alice.waitConnected() && bob.waitConnected());
+        alice.join(m_alice.token, m_group);
+        bob.join(m_bob.token, m_group);
+
+        QCOMPARE(m_http->sendMessage(m_bob, m_group, "rest-1", "по REST").status, 201);
+        QCOMPARE(alice.waitForType("message", "rest-1").value("ciphertext").toString(), "по REST");
+        QVERIFY(!bob.waitForType("message", "rest-1").isEmpty());
+        QTRY_COMPARE(ackStatuses(bob, "rest-1"), QStringList({"received"}));
+
+        m_http->putJson("/v1/messages/rest-1", {{"ciphertext", "исправлено"}}, m_bob.token);
+        const QJsonObject edited = alice.waitForType("message_edited", "rest-1");
+        QCOMPARE(edited.value("roomId").toString(), m_group);
+        QCOMPARE(edited.value("ciphertext").toString(), "исправлено");
+        QVERIFY(!edited.value("editedAt").toString().isEmpty());
+
+        m_http->postJson("/v1/messages/rest-1/reactions", {{"emoji", "🔥"}}, m_alice.token);
+        m_http->postJson("/v1/messages/rest-1/reactions", {{"emoji", "🔥"}}, m_carol.token);
+        QTRY_COMPARE(bob.framesOfType("message_reactions").size(), 2);
+        const QJsonArray reactions =
+            bob.framesOfType("message_reactions").last().value("reactions").toArray();
+        QCOMPARE(reactions.size(), 1);
+        QCOMPARE(reactions[0].toObject().value("count").toInt(), 2);
+        QVERIFY(!reactions[0].toObject().contains("reactedByMe"));
+
+        m_http->deleteResource("/v1/messages/rest-1", m_bob.token);
+        QCOMPARE(alice.waitForType("message_deleted", "rest-1").value("roomId").toString(),
+                 m_group);
+
+        // Reading the room over REST shows the sender "displayed" live.
+        m_http->sendMessage(m_bob, m_group, "rest-2", "прочитай");
+        m_http->postJson("/v1/rooms/" + ServerTestClient::segment(m_group) + "/read", {},
+                         m_alice.token);
+        QTRY_VERIFY(ackStatuses(bob, "rest-2").contains("displayed"));
+    }
+
+    void aNewJoinReplacesTheOld() {
+        RealtimeTestClient alice(m_server->baseUrl());
+        QVERIFY(alice.waitConnected());
+        alice.join(m_alice.token, m_direct);
+        alice.join(m_alice.token, m_group);
+        m_http->sendMessage(m_bob, m_direct, "moved-1", "в личке");
+        m_http->sendMessage(m_bob, m_group, "moved-2", "в группе");
+        QVERIFY(!alice.waitForType("message", "moved-2").isEmpty());
+        QVERIFY(alice.framesOfType("message").size() == 1);
+    }
+
+    void presenceFollowsJoinsAndLeaves() {
+        RealtimeTestClient alice(m_server->baseUrl());
+        QVERIFY(alice.waitConnected());
+        const QJsonObject aliceJoined = alice.join(m_alice.token, m_direct);
+        QCOMPARE(aliceJoined.value("presenceUserId").toString(), "bob");
+        QCOMPARE(aliceJoined.value("presenceOnline"), QJsonValue(false));
+        {
+            RealtimeTestClient bob(m_server->baseUrl());
+            QVERIFY(bob.waitConnected());
+            QCOMPARE(bob.join(m_bob.token, m_direct).value("presenceOnline"), QJsonValue(true));
+            const QJsonObject online = alice.waitForType("presence");
+            QCOMPARE(online.value("userId").toString(), "bob");
+            QCOMPARE(online.value("isOnline"), QJsonValue(true));
+
+            // Moving to another room keeps Bob online, then closing the app takes him offline.
+            bob.join(m_bob.token, m_group);
+            QTRY_COMPARE(alice.framesOfType("presence").size(), 2);
+            QCOMPARE(alice.framesOfType("presence").last().value("isOnline"), QJsonValue(true));
+            QVERIFY(bob.framesOfType("presence").isEmpty());
+        }
+        QTRY_COMPARE(alice.framesOfType("presence").size(), 3);
+        QCOMPARE(alice.framesOfType("presence").last().value("isOnline"), QJsonValue(false));
+        QCOMPARE(alice.framesOfType("presence").last().value("userId").toString(), "bob");
+        // Joined in a group: no presence member.
+        QVERIFY(!alice.join(m_alice.token, m_group).contains("presenceUserId"));
+    }
+
+    void unreadableFramesAreAnsweredAndTheSocketStays_data() {
+        QTest::addColumn<QByteArray>("frame");
+        QTest::addColumn<bool>("binary");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("not json") << QByteArray("hello") << false << "bad_frame";
+        QTest::newRow("array") << QByteArray("[1,2]") << false << "bad_frame";
+        QTest::newRow("type not text") << QByteArray(R"({"type":5})") << false << "bad_frame";
+        QTest::newRow("unknown type") << QByteArray(R"({"type":"dance"})") << false << "bad_frame";
+        QTest::newRow("room not text")
+            << QByteArray(R"({"type":"join","roomId":7,"authToken":"x"})") << false << "bad_frame";
+        QTest::newRow("binary") << QByteArray("\x01\x02") << true << "bad_frame";
+        QTest::newRow("ack before join")
+            << QByteArray(R"({"type":"ack","messageId":"m","status":"displayed"})") << false
+            << "unauthorized";
+    }
+
+    void unreadableFramesAreAnsweredAndTheSocketStays() {
+        QFETCH(QByteArray, frame);
+        QFETCH(bool, binary);
+        QFETCH(QString, error);
+        RealtimeTestClient client(m_server->baseUrl());
+        QVERIFY(client.waitConnected());
+        if (binary)
+            client.socket().sendBinaryMessage(frame);
+        else
+            client.socket().sendTextMessage(QString::fromUtf8(frame));
+        QCOMPARE(client.waitForType("error").value("error").toString(), error);
+        QCOMPARE(client.join(m_alice.token, m_direct).value("type").toString(), "joined");
+    }
+
+    void oversizedFrameClosesWith1009() {
+        RealtimeTestClient client(m_server->baseUrl());
+        QVERIFY(client.waitConnected());
+        client.socket().sendTextMessage(QString(1024 * 1024 + 1, 'x'));
+        QTRY_COMPARE_WITH_TIMEOUT(client.socket().state(), QAbstractSocket::UnconnectedState,
+                                  10000);
+        QCOMPARE(client.socket().closeCode(), QWebSocketProtocol::CloseCodeTooMuchData);
+    }
+
+    void assistantAnswersInItsRoom() {
+        const TestUser bot = m_server->signUp("zelk_ai");
+        m_server->server().demoBot().setReplyDelay(std::chrono::milliseconds(20));
+        const QString botRoom = m_http->openDirect(m_alice, bot.userId);
+        RealtimeTestClient alice(m_server->baseUrl());
+        QVERIFY(alice.waitConnected());
+        alice.join(m_alice.token, botRoom);
+        alice.sendJson(messageFrame(m_alice, botRoom, "ask-1", "Привет, как дела?"));
+        const QJsonObject answer = alice.waitFor([](const QJsonObject& frame) {
+            return frame.value("type") == "message" && frame.value("senderId") == "zelk_ai";
+        });
+        QCOMPARE(answer.value("ciphertext").toString(),
+                 zelk::server::DemoBot::replyTo("Привет, как дела?"));
+        QCOMPARE(answer.value("roomId").toString(), botRoom);
+        QTRY_VERIFY(ackStatuses(alice, "ask-1").contains("displayed"));
+        // The answer waits in Alice's offline queue only until her socket got it.
+        const auto answerQueued = [&] {
+            const QJsonArray queue = m_http->get("/v1/messages/offline?limit=500", m_alice.token)
+                                         .json()
+                                         .value("messages")
+                                         .toArray();
+            return std::any_of(queue.begin(), queue.end(), [](const QJsonValue& item) {
+                return item.toObject().value("sender_id") == "zelk_ai";
+            });
+        };
+        QTRY_VERIFY(!answerQueued());
+        // Messages elsewhere get no answer.
+        m_http->sendMessage(m_alice, m_direct, "not-for-bot", "Боб, привет");
+        QTest::qWait(100);
+        QCOMPARE(m_http->history(m_alice, m_direct).last().toObject().value("sender_id"),
+                 QJsonValue("alice"));
+    }
+
+    void assistantReply_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("reply");
+        QTest::newRow("one word") << "Привет"
+                                  << "Вы написали «Привет» — 1 слово. Спасибо, я всё прочитал!";
+        QTest::newRow("few words, spaces folded")
+            << "  как   дела  "
+            << "Вы написали «как дела» — 2 слова. Спасибо, я всё прочитал!";
+        QTest::newRow("eleven words")
+            << "a b c d e f g h i j k"
+            << "Вы написали «a b c d e f g h i j k» — 11 слов. Спасибо, я "
+               "всё прочитал!";
+        QTest::newRow("long text is cut")
+            << QString("слово ").repeated(10)
+            << "Вы написали «слово слово слово слово слово слово…» — 10 слов. Спасибо, я "
+               "всё прочитал!";
+        QTest::newRow("blank") << "   "
+                               << "Сообщение пустое. Напишите мне что-нибудь!";
+    }
+
+    void assistantReply() {
+        QFETCH(QString, text);
+        QFETCH(QString, reply);
+        QCOMPARE(zelk::server::DemoBot::replyTo(text), reply);
+    }
+
+private:
+    std::unique_ptr<TestServer> m_server;
+    std::unique_ptr<ServerTestClient> m_http;
+    TestUser m_alice, m_bob, m_carol;
+    QString m_direct, m_group;
+};
+
+QTEST_GUILESS_MAIN(RealtimeTest)
+#include "tst_realtime.moc"
