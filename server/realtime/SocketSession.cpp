@@ -40,6 +40,11 @@ void SocketSession::send(const QJsonObject& frame) {
         return;
     dropWrittenFrames();
     if (static_cast<int>(m_frameSizes.size()) >= kMaxQueuedFrames) {
+        // A burst may only be waiting for the event loop: hand what the system takes first.
+        m_socket->flush();
+        dropWrittenFrames();
+    }
+    if (static_cast<int>(m_frameSizes.size()) >= kMaxQueuedFrames) {
         qCInfo(lcServer) << "closing a realtime client that stopped reading";
         m_socket->abort();
         onDisconnected();

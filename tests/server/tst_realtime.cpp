@@ -5,10 +5,16 @@
 
 #include "realtime/DemoBot.h"
 #include "realtime/RealtimeHub.h"
+#include "realtime/SocketSession.h"
 
+#include "MessageService.h"
+
+#include <QHostAddress>
 #include <QLoggingCategory>
+#include <QTcpSocket>
 
 using namespace zelk::test;
+using zelk::server::SocketSession;
 
 namespace {
 
@@ -22,6 +28,17 @@ QJsonObject messageFrame(const TestUser& sender, const QString& roomId, const QS
             {"ciphertext", text},
             {"sentAt", "2026-03-01T10:00:00.000Z"},
             {"kind", "text"}};
+}
+
+// One client frame (masked with a zero key, which leaves the payload as it is).
+QByteArray maskedTextFrame(const QByteArray& payload) {
+    QByteArray frame("\x81", 1);
+    Q_ASSERT(payload.size() < 0x10000);
+    frame.append(char(0x80 | 126));
+    frame.append(char(payload.size() >> 8));
+    frame.append(char(payload.size() & 0xff));
+    frame.append(QByteArray(4, '\0'));
+    return frame + payload;
 }
 
 QStringList ackStatuses(const RealtimeTestClient& client, const QString& messageId) {
@@ -297,6 +314,50 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(client.socket().state(), QAbstractSocket::UnconnectedState,
                                   10000);
         QCOMPARE(client.socket().closeCode(), QWebSocketProtocol::CloseCodeTooMuchData);
+    }
+
+    void clientThatStopsReadingIsDropped() {
+        RealtimeTestClient healthy(m_server->baseUrl());
+        QVERIFY(healthy.waitConnected());
+        healthy.join(m_carol.token, m_group);
+        // A raw client that joins and then never reads: its socket buffer fills up.
+        QTcpSocket stalled;
+        stalled.setReadBufferSize(1024);
+        stalled.connectToHost(QHostAddress::LocalHost, m_server->port());
+        QVERIFY(stalled.waitForConnected(5000));
+        stalled.write("GET /ws HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\n"
+                      "Connection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
+                      "Sec-WebSocket-Version: 13\r\n\r\n");
+        QTRY_VERIFY(stalled.bytesAvailable() > 0);
+        QVERIFY(stalled.readAll().startsWith("HTTP/1.1 101"));
+        stalled.write(maskedTextFrame(
+            QJsonDocument(
+                QJsonObject{{"type", "join"}, {"roomId", m_group}, {"authToken", m_bob.token}})
+                .toJson(QJsonDocument::Compact)));
+        QTRY_COMPARE(m_server->server().realtime().connectionCount(), 2);
+
+        constexpr int kMessages = 1200;
+        const QString text(16 * 1024, QChar(u'ж'));
+        int sent = 0;
+        for (; sent < kMessages && m_server->server().realtime().connectionCount() == 2; ++sent) {
+            m_server->server().messages().send({m_alice.userId, m_alice.deviceId},
+                                               {{"roomId", m_group},
+                                                {"messageId", "flood-" + QString::number(sent)},
+                                                {"ciphertext", text},
+                                                {"kind", "text"}});
+            QCoreApplication::processEvents();
+        }
+        QTRY_COMPARE(m_server->server().realtime().connectionCount(), 1);
+        // Once it reads again it finds the connection closed.
+        stalled.setReadBufferSize(0);
+        stalled.readAll();
+        QTRY_COMPARE(stalled.state(), QAbstractSocket::UnconnectedState);
+        QCOMPARE(healthy.socket().state(), QAbstractSocket::ConnectedState);
+        // The reader that keeps up got every message, in order.
+        QVERIFY(sent < kMessages);
+        QTRY_COMPARE(healthy.framesOfType("message").size(), sent);
+        QCOMPARE(healthy.framesOfType("message").last().value("messageId").toString(),
+                 "flood-" + QString::number(sent - 1));
     }
 
     void assistantAnswersInItsRoom() {
