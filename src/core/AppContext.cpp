@@ -1,5 +1,6 @@
 #include "core/AppContext.h"
 
+#include "api/ApiClient.h"
 #include "core/AppRouter.h"
 #include "core/SessionController.h"
 #include "core/SessionRepository.h"
@@ -56,6 +57,10 @@ AppContext* AppContext::create(QQmlEngine*, QJSEngine*) {
     AppContext* context = &current();
     QJSEngine::setObjectOwnership(context, QJSEngine::CppOwnership);
     return context;
+}
+
+ApiClient* AppContext::apiClientProvider() {
+    return lazily(m_apiClient, [this] { return std::make_unique<ApiClient>(m_serverUrl); });
 }
 
 SessionRepository* AppContext::sessionRepositoryProvider() {

@@ -13,6 +13,7 @@ class QJSEngine;
 
 namespace zelk {
 
+class ApiClient;
 class AppRouter;
 class AppTheme;
 class PlatformChannels;
@@ -63,6 +64,7 @@ public:
     Preferences& preferences() const { return *m_preferences; }
     PlatformChannels& platformChannels() const { return *m_channels; }
 
+    ApiClient* apiClientProvider();
     SessionRepository* sessionRepositoryProvider();
     SessionController* sessionProvider();
     ThemeModeController* themeModeProvider();
@@ -77,6 +79,7 @@ private:
     const QString m_launchLocation;
 
     // Shared holders, declared after what they use so that they are destroyed first.
+    std::unique_ptr<ApiClient> m_apiClient;
     std::unique_ptr<SessionRepository> m_sessionRepository;
     std::unique_ptr<SessionController> m_session;
     std::unique_ptr<ThemeModeController> m_themeMode;

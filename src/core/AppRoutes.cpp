@@ -9,9 +9,12 @@ const QString placeholder = QStringLiteral("core/PlaceholderScreen.qml");
 
 const QList<RouteDefinition>& appRoutes() {
     static const QList<RouteDefinition> routes = {
-        {QStringLiteral("/bootstrap"), QStringLiteral("SessionBootstrapScreen"), placeholder},
-        {QStringLiteral("/signin"), QStringLiteral("SignInScreen"), placeholder},
-        {QStringLiteral("/signup"), QStringLiteral("SignUpScreen"), placeholder},
+        {QStringLiteral("/bootstrap"), QStringLiteral("SessionBootstrapScreen"),
+         QStringLiteral("features/auth/SessionBootstrapScreen.qml")},
+        {QStringLiteral("/signin"), QStringLiteral("SignInScreen"),
+         QStringLiteral("features/auth/SignInScreen.qml")},
+        {QStringLiteral("/signup"), QStringLiteral("SignUpScreen"),
+         QStringLiteral("features/auth/SignUpScreen.qml")},
         {QStringLiteral("/chats"), QStringLiteral("ChatsScreen"), placeholder},
         {QStringLiteral("/calls"), QStringLiteral("CallsScreen"), placeholder},
         {QStringLiteral("/share"), QStringLiteral("ShareTargetScreen"), placeholder},

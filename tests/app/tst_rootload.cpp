@@ -109,11 +109,10 @@ private slots:
         startApp({});
         QCOMPARE(window()->title(), QStringLiteral("ZELK Messenger"));
         QCOMPARE(m_context->appRouter()->location(), QStringLiteral("/bootstrap"));
+        // Nothing is stored: the start-up screen hands over to the sign-in form.
+        QTRY_COMPARE(m_context->appRouter()->location(), QStringLiteral("/signin"));
         QTRY_VERIFY(currentScreen());
         QTRY_VERIFY(pageSettled());
-        // The placeholder names its location until the real start-up screen replaces it.
-        QCOMPARE(currentScreen()->childItems().value(0)->property("text").toString(),
-                 QStringLiteral("/bootstrap"));
         QCOMPARE(window()->color(), QColor::fromRgba(0xFF121009));
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
     }

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "zelkcore.h"
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+namespace zelk {
+
+// The start-up screen's logic: waits, without a time limit, until the stored session has been
+// looked up, then replaces itself with the inbox when signed in, else with the sign-in form.
+class ZELKCORE_EXPORT SessionBootstrapController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+
+public:
+    explicit SessionBootstrapController(QObject* parent = nullptr);
+
+private:
+    // Schedules the one routing step for right after the current frame, once restored.
+    void routeIfNeeded();
+    void route();
+
+    bool m_routeScheduled = false;
+};
+
+} // namespace zelk

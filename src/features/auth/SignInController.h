@@ -1,0 +1,20 @@
+#pragma once
+
+#include "features/auth/AuthFormController.h"
+
+namespace zelk {
+
+// Signs in an existing account: the state of SignInScreen.
+class ZELKCORE_EXPORT SignInController : public AuthFormController {
+    Q_OBJECT
+    QML_ELEMENT
+
+public:
+    explicit SignInController(QObject* parent = nullptr);
+
+protected:
+    QString endpoint() const override;
+    QString fallbackErrorText() const override;
+};
+
+} // namespace zelk

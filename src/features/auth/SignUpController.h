@@ -1,0 +1,20 @@
+#pragma once
+
+#include "features/auth/AuthFormController.h"
+
+namespace zelk {
+
+// Creates an account and signs it in: the state of SignUpScreen.
+class ZELKCORE_EXPORT SignUpController : public AuthFormController {
+    Q_OBJECT
+    QML_ELEMENT
+
+public:
+    explicit SignUpController(QObject* parent = nullptr);
+
+protected:
+    QString endpoint() const override;
+    QString fallbackErrorText() const override;
+};
+
+} // namespace zelk

@@ -1,0 +1,161 @@
+#include "widgets/LineIcon.h"
+
+#include <QHash>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <functional>
+
+namespace zelk {
+
+namespace {
+constexpr qreal grid = 24.0;
+
+QPainterPath polyline(std::initializer_list<QPointF> points) {
+    QPainterPath path(*points.begin());
+    for (auto it = points.begin() + 1; it != points.end(); ++it)
+        path.lineTo(*it);
+    return path;
+}
+
+QPainterPath search() {
+    QPainterPath path;
+    path.addEllipse(QPointF(10.5, 10.5), 6.5, 6.5);
+    path.addPath(polyline({{15.5, 15.5}, {20.5, 20.5}}));
+    return path;
+}
+
+QPainterPath close() {
+    QPainterPath path = polyline({{6, 6}, {18, 18}});
+    path.addPath(polyline({{18, 6}, {6, 18}}));
+    return path;
+}
+
+QPainterPath bell() {
+    QPainterPath path({6, 17});
+    path.lineTo(6, 11);
+    path.cubicTo(6, 7.2, 8.6, 4.5, 12, 4.5);
+    path.cubicTo(15.4, 4.5, 18, 7.2, 18, 11);
+    path.lineTo(18, 17);
+    path.addPath(polyline({{4, 17}, {20, 17}}));
+    path.addPath(polyline({{10, 20}, {14, 20}}));
+    return path;
+}
+
+QPainterPath edit() {
+    QPainterPath path =
+        polyline({{4, 20}, {4.8, 16}, {15.5, 5.3}, {18.7, 8.5}, {8, 19.2}, {4, 20}});
+    path.addPath(polyline({{13.5, 7.3}, {16.7, 10.5}}));
+    return path;
+}
+
+QPainterPath arrowForward() {
+    QPainterPath path = polyline({{4.5, 12}, {19, 12}});
+    path.addPath(polyline({{13, 6}, {19, 12}, {13, 18}}));
+    return path;
+}
+
+QPainterPath arrowBack() {
+    QPainterPath path = polyline({{19.5, 12}, {5, 12}});
+    path.addPath(polyline({{11, 6}, {5, 12}, {11, 18}}));
+    return path;
+}
+
+QPainterPath home() {
+    QPainterPath path = polyline({{3.5, 11}, {12, 4}, {20.5, 11}});
+    path.addPath(polyline({{6, 9.5}, {6, 20}, {18, 20}, {18, 9.5}}));
+    path.addPath(polyline({{10, 20}, {10, 14}, {14, 14}, {14, 20}}));
+    return path;
+}
+
+QPainterPath phone() {
+    QPainterPath path({6.5, 3.5});
+    path.lineTo(9.5, 3.5);
+    path.lineTo(11, 8);
+    path.lineTo(8.8, 9.6);
+    path.cubicTo(10, 12.2, 11.8, 14, 14.4, 15.2);
+    path.lineTo(16, 13);
+    path.lineTo(20.5, 14.5);
+    path.lineTo(20.5, 17.5);
+    path.cubicTo(20.5, 19.2, 19.2, 20.5, 17.5, 20.5);
+    path.cubicTo(10, 20, 4, 14, 3.5, 6.5);
+    path.cubicTo(3.5, 4.8, 4.8, 3.5, 6.5, 3.5);
+    return path;
+}
+
+QPainterPath article() {
+    QPainterPath path;
+    path.addRoundedRect(QRectF(4.5, 3.5, 15, 17), 2, 2);
+    path.addPath(polyline({{8, 8.5}, {16, 8.5}}));
+    path.addPath(polyline({{8, 12}, {16, 12}}));
+    path.addPath(polyline({{8, 15.5}, {13, 15.5}}));
+    return path;
+}
+
+QPainterPath group() {
+    QPainterPath path;
+    path.addEllipse(QPointF(9, 8.5), 3.2, 3.2);
+    path.addEllipse(QPointF(16.5, 9.5), 2.5, 2.5);
+    QPainterPath body({3, 19.5});
+    body.cubicTo(3, 15.8, 5.7, 14, 9, 14);
+    body.cubicTo(12.3, 14, 15, 15.8, 15, 19.5);
+    path.addPath(body);
+    QPainterPath side({15.5, 14.2});
+    side.cubicTo(18.8, 14, 21, 15.8, 21, 19);
+    path.addPath(side);
+    return path;
+}
+} // namespace
+
+LineIcon::LineIcon(QQuickItem* parent)
+    : QQuickPaintedItem(parent) {
+    setAntialiasing(true);
+    setImplicitSize(grid, grid);
+}
+
+void LineIcon::setName(const QString& name) {
+    if (m_name == name)
+        return;
+    m_name = name;
+    emit nameChanged();
+    update();
+}
+
+void LineIcon::setColor(const QColor& color) {
+    if (m_color == color)
+        return;
+    m_color = color;
+    emit colorChanged();
+    update();
+}
+
+QPainterPath LineIcon::outline(const QString& name) {
+    static const QHash<QString, std::function<QPainterPath()>> outlines = {
+        {QStringLiteral("search"), search},
+        {QStringLiteral("close"), close},
+        {QStringLiteral("bell"), bell},
+        {QStringLiteral("edit"), edit},
+        {QStringLiteral("arrowForward"), arrowForward},
+        {QStringLiteral("arrowBack"), arrowBack},
+        {QStringLiteral("home"), home},
+        {QStringLiteral("phone"), phone},
+        {QStringLiteral("article"), article},
+        {QStringLiteral("group"), group},
+    };
+    const auto found = outlines.constFind(name);
+    return found == outlines.cend() ? QPainterPath() : (*found)();
+}
+
+void LineIcon::paint(QPainter* painter) {
+    const qreal scale = qMin(width(), height()) / grid;
+    if (scale <= 0)
+        return;
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->translate((width() - grid * scale) / 2, (height() - grid * scale) / 2);
+    painter->scale(scale, scale);
+    painter->setPen(QPen(m_color, 1.9, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawPath(outline(m_name));
+}
+
+} // namespace zelk
