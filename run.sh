@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the release preset and starts ZELK Messenger against the
-# local ZELK service (started here unless --server or ZELK_SERVER_URL names another one).
-# Without a display the app runs under Xvfb with a private keyring, and a screenshot of its
-# window is saved to build/zelk-screenshot.png.
+# local ZELK service (started here, with its demo people and chats, unless --server or
+# ZELK_SERVER_URL names another service or one already answers on its port). The service
+# stops when the app exits.
+# Without a desktop credential store the app gets a private keyring kept in
+# build/headless-home. Without a display the app runs under Xvfb and a screenshot of its
+# window is saved to build/zelk-screenshot.png; ZELK_DEMO_SIGNIN=1 first signs in there
+# with the demo account by typing into the window.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -24,23 +28,57 @@ cleanup() {
 }
 trap cleanup EXIT
 
+demo_login=demo
+demo_password=zelk-demo
+local_service=http://127.0.0.1:8787
+
 # The local service, unless another service is named or one already answers on its port.
 server_named=${ZELK_SERVER_URL:-}
 for argument in "$@"; do
     case "$argument" in --server|--server=*) server_named=yes ;; esac
 done
-devserver=build/release/server/zelk-devserver
-if [ -z "$server_named" ] && [ -x "$devserver" ] \
-    && ! curl -s -o /dev/null --max-time 2 http://127.0.0.1:8787/; then
-    "$devserver" --port 8787 --demo &
-    pids+=($!)
-    sleep 1
+app=(build/release/host/zelk "$@")
+if [ -z "$server_named" ]; then
+    app+=(--server "$local_service")
+    if ! curl -s -o /dev/null --max-time 2 "$local_service/"; then
+        data_dir="${XDG_DATA_HOME:-$HOME/.local/share}/zelk-devserver"
+        mkdir -p "$data_dir"
+        build/release/server/zelk-devserver --host 127.0.0.1 --port 8787 --data "$data_dir" \
+            --demo --demo-password "$demo_password" &
+        server_pid=$!
+        pids+=("$server_pid")
+        for _ in $(seq 100); do
+            curl -s -o /dev/null --max-time 1 "$local_service/" && break
+            kill -0 "$server_pid" 2> /dev/null || { echo "The local service did not start" >&2; exit 1; }
+            sleep 0.2
+        done
+        curl -s -o /dev/null --max-time 1 "$local_service/" \
+            || { echo "The local service does not answer at $local_service" >&2; exit 1; }
+    fi
+    echo "Local ZELK service at $local_service: demo login \"$demo_login\", password \"$demo_password\""
 fi
 
-app=(build/release/host/zelk "$@")
+# Whether a Secret Service answers (or can be started) on the session bus.
+has_secret_service() {
+    [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || return 1
+    local names
+    names="$(timeout 3 dbus-send --session --print-reply --dest=org.freedesktop.DBus \
+        /org/freedesktop/DBus org.freedesktop.DBus.ListNames 2> /dev/null || true)"
+    names+="$(timeout 3 dbus-send --session --print-reply --dest=org.freedesktop.DBus \
+        /org/freedesktop/DBus org.freedesktop.DBus.ListActivatableNames 2> /dev/null || true)"
+    grep -q '"org.freedesktop.secrets"' <<< "$names"
+}
+
+# No credential store means a private keyring, kept between runs so that a signed-in
+# session survives.
+keyring=()
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] || ! has_secret_service; then
+    export ZELK_KEYRING_HOME="$PWD/build/headless-home"
+    keyring=(scripts/with-keyring.sh)
+fi
 
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
-    "${app[@]}"
+    "${keyring[@]}" "${app[@]}"
     exit
 fi
 
@@ -51,15 +89,22 @@ pids+=($!)
 export DISPLAY="$display"
 sleep 1
 
-# No desktop session means no credential store: the app gets its own keyring, kept between
-# runs so that a signed-in session survives.
-# It runs in a session of its own so that stopping it stops its bus and keyring too.
-ZELK_KEYRING_HOME="$PWD/build/headless-home" setsid scripts/with-keyring.sh "${app[@]}" &
+# In a session of its own, so that stopping it stops its bus and keyring too.
+setsid "${keyring[@]}" "${app[@]}" &
 app_pid=$!
 pids+=("-$app_pid")
 sleep "${ZELK_SCREENSHOT_DELAY:-4}"
+window_id="$(xwininfo -root -tree | awk '/"ZELK Messenger"/ { print $1; exit }')"
+if [ "${ZELK_DEMO_SIGNIN:-}" = 1 ] && [ -n "$window_id" ]; then
+    # Types into the sign-in form as a person would; a stored session skips it.
+    xdotool windowfocus --sync "$window_id" 2> /dev/null || true
+    xdotool type --delay 20 "$demo_login"
+    xdotool key Return
+    xdotool type --delay 20 "$demo_password"
+    xdotool key Return
+    sleep 3
+fi
 if kill -0 "$app_pid" 2> /dev/null; then
-    window_id="$(xwininfo -root -tree | awk '/"ZELK Messenger"/ { print $1; exit }')"
     import -window "${window_id:-root}" "$screenshot"
     echo "No display: ran the app under Xvfb and saved a screenshot to $screenshot"
 else

@@ -14,7 +14,7 @@ packages=(
     qml6-module-qt-labs-platform
     libgl1-mesa-dri xvfb xauth x11-utils imagemagick gnome-keyring dbus-x11 libsecret-tools
     gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav
-    fonts-roboto fonts-noto-color-emoji ffmpeg curl
+    fonts-roboto fonts-noto-color-emoji ffmpeg curl xdotool
 )
 
 # One dpkg query for all packages; those not reported as installed are missing.
