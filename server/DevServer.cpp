@@ -70,7 +70,7 @@ struct DevServer::Parts {
         , mediaRoutes(files, converter, options.maxUploadBytes)
         , frontEnd(
               router, [this](const QString& token) { return accounts.authenticate(token); }, owner)
-        , realtime(frontEnd, {accounts, rooms, messages, delivery, reactions, events}, owner)
+        , realtime(frontEnd, {db, accounts, rooms, messages, delivery, reactions, events}, owner)
         , demoBot({db, rooms, messages, delivery, events}, owner) {
         authRoutes.registerOn(router);
         // Before the room routes: "/v1/rooms/wall/{}" must win over "/v1/rooms/{}/…".

@@ -2,6 +2,7 @@
 
 #include "AccountService.h"
 #include "ApiError.h"
+#include "Database.h"
 #include "DeliveryService.h"
 #include "HttpFrontEnd.h"
 #include "MessageEvents.h"
@@ -39,6 +40,10 @@ QString textMember(const QJsonObject& frame, const QString& key) {
 QString errorCode(const ApiError& error) {
     const QJsonValue code = error.body().value(QStringLiteral("error"));
     return code.isString() ? code.toString() : QStringLiteral("bad_request");
+}
+
+QString jsonText(const QJsonObject& frame) {
+    return QString::fromUtf8(QJsonDocument(frame).toJson(QJsonDocument::Compact));
 }
 
 QJsonObject ackFrame(const QString& roomId, const QString& messageId, const QString& status) {
@@ -222,33 +227,51 @@ QJsonObject RealtimeHub::joinedFrame(const AuthUser& user, const QString& roomId
 void RealtimeHub::deliverStored(const MessageRecord& message) {
     QJsonObject frame = message.toWsJson({});
     frame.insert(kType, QStringLiteral("message"));
-    const bool receiptsWaiting = !m_receipts.isEmpty();
-    QSet<QString> receivingDevices;
+    const QString text = jsonText(frame);
+    Receipts receipts{message.messageId, {}};
     // A copy: a socket found too slow is dropped while the list is walked.
     const QList<SocketSession*> sessions = m_roomSessions.value(message.roomId);
     for (SocketSession* session : sessions) {
-        session->send(frame);
+        session->sendText(text);
         const AuthUser& device = session->user();
-        if (device.userId != message.senderId && !receivingDevices.contains(device.deviceId)) {
-            receivingDevices.insert(device.deviceId);
-            m_receipts.append({device, message.messageId});
-        }
+        if (device.userId != message.senderId &&
+            std::none_of(receipts.devices.begin(), receipts.devices.end(),
+                         [&](const AuthUser& known) { return known.deviceId == device.deviceId; }))
+            receipts.devices.append(device);
     }
+    if (receipts.devices.isEmpty())
+        return;
     // Recorded once the frame that caused the message has been answered, so the sender sees
-    // "sent" before "received".
-    if (!receiptsWaiting && !m_receipts.isEmpty())
+    // "sent" before "received"; one transaction for all that arrived meanwhile.
+    if (m_receipts.isEmpty())
         QTimer::singleShot(0, this, &RealtimeHub::flushReceipts);
+    m_receipts.append(receipts);
 }
 
 void RealtimeHub::flushReceipts() {
-    const QList<Receipt> receipts = std::exchange(m_receipts, {});
-    for (const Receipt& receipt : receipts) {
-        try {
-            m_services.delivery.acknowledge(receipt.device, receipt.messageId,
-                                            QStringLiteral("received"));
-        } catch (const std::exception&) {
-            // Deleted or no longer readable since: nothing left to mark.
-        }
+    const QList<Receipts> pending = std::exchange(m_receipts, {});
+    try {
+        m_services.db.transaction([&] {
+            for (const Receipts& receipt : pending) {
+                try {
+                    // The first device raises the sender's status; the others only leave the
+                    // offline queue (their room was checked when they joined).
+                    m_services.delivery.acknowledge(receipt.devices.first(), receipt.messageId,
+                                                    QStringLiteral("received"));
+                    for (qsizetype i = 1; i < receipt.devices.size(); ++i) {
+                        m_services.db.exec(
+                            QStringLiteral("DELETE FROM offline_queue WHERE device_id = ? AND "
+                                           "message_seq = (SELECT seq FROM messages WHERE "
+                                           "message_id = ?)"),
+                            {receipt.devices[i].deviceId, receipt.messageId});
+                    }
+                } catch (const ApiError&) {
+                    // Deleted or no longer readable since: nothing left to mark.
+                }
+            }
+        });
+    } catch (const std::exception& error) {
+        qCWarning(lcServer) << "realtime receipts not stored:" << error.what();
     }
 }
 
@@ -325,9 +348,10 @@ void RealtimeHub::sendPresenceToDirectRooms(const QString& userId, bool online,
 }
 
 void RealtimeHub::broadcast(const QString& roomId, const QJsonObject& frame) {
+    const QString text = jsonText(frame);
     const QList<SocketSession*> sessions = m_roomSessions.value(roomId);
     for (SocketSession* session : sessions)
-        session->send(frame);
+        session->sendText(text);
 }
 
 } // namespace zelk::server

@@ -17,6 +17,7 @@ class QWebSocket;
 namespace zelk::server {
 
 class AccountService;
+class Database;
 class DeliveryService;
 class HttpFrontEnd;
 class MessageEvents;
@@ -33,6 +34,7 @@ class RealtimeHub : public QObject {
 
 public:
     struct Services {
+        Database& db;
         AccountService& accounts;
         RoomService& rooms;
         MessageService& messages;
@@ -77,17 +79,17 @@ private:
     void sendPresenceToDirectRooms(const QString& userId, bool online, const QString& skipRoomId);
     void broadcast(const QString& roomId, const QJsonObject& frame);
 
-    // One device has the message over its socket; recorded after the current frame is answered.
-    struct Receipt {
-        AuthUser device;
+    // The devices that got one message over their sockets.
+    struct Receipts {
         QString messageId;
+        QList<AuthUser> devices;
     };
 
     Services m_services;
     QSet<SocketSession*> m_sessions;
     QHash<QString, QList<SocketSession*>> m_roomSessions;
     QHash<QString, int> m_joinedPerUser;
-    QList<Receipt> m_receipts;
+    QList<Receipts> m_receipts;
 };
 
 } // namespace zelk::server

@@ -36,6 +36,10 @@ void SocketSession::clearJoin() {
 }
 
 void SocketSession::send(const QJsonObject& frame) {
+    sendText(QString::fromUtf8(QJsonDocument(frame).toJson(QJsonDocument::Compact)));
+}
+
+void SocketSession::sendText(const QString& frame) {
     if (m_closed)
         return;
     dropWrittenFrames();
@@ -51,8 +55,7 @@ void SocketSession::send(const QJsonObject& frame) {
         return;
     }
     const qint64 before = m_socket->bytesToWrite();
-    m_socket->sendTextMessage(
-        QString::fromUtf8(QJsonDocument(frame).toJson(QJsonDocument::Compact)));
+    m_socket->sendTextMessage(frame);
     const qint64 queued = m_socket->bytesToWrite() - before;
     if (queued > 0) {
         m_frameSizes.push_back(queued);

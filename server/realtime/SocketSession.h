@@ -33,6 +33,8 @@ public:
 
     // Queues one JSON frame; a socket with too many frames waiting is aborted instead.
     void send(const QJsonObject& frame);
+    // The same for a frame already written as JSON text (one text for many sockets).
+    void sendText(const QString& frame);
     void sendError(const QString& code);
 
 signals:
