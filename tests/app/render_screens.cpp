@@ -17,7 +17,7 @@
 namespace {
 
 // Locations worth a picture; screens join this list as they are built.
-const QStringList locations = {"/bootstrap", "/chats", "/nowhere"};
+const QStringList locations = {"/bootstrap", "/signin", "/signup", "/chats", "/nowhere"};
 
 const char* controlsSample = R"(
 import QtQuick
