@@ -67,7 +67,7 @@ private:
     void dispatch(const RealtimeEvent& event);
     void failJoin(const QString& text);
 
-    QPointer<ApiClient> m_apiClient;
+    ApiClient* m_apiClient;
     std::unique_ptr<QWebSocket> m_socket;
     QString m_roomId;
     std::optional<Session> m_session;

@@ -80,3 +80,6 @@ public:
 };
 
 } // namespace zelk
+
+// Every member only points to its shared data, so rows may be moved in memory as bytes.
+Q_DECLARE_TYPEINFO(zelk::Contact, Q_RELOCATABLE_TYPE);

@@ -41,6 +41,15 @@ public:
     };
     Q_ENUM(Role)
 
+    // One shown row: the contact and its place in the sort order.
+    struct Row {
+        Contact contact;
+        // Milliseconds since the epoch of the last message; the sort key.
+        qint64 time = 0;
+        // Position in the controller's list; breaks ties between equal times.
+        qsizetype sourceIndex = 0;
+    };
+
     explicit InboxListModel(QObject* parent = nullptr);
 
     InboxController* inbox() const { return m_inbox; }
@@ -61,14 +70,6 @@ signals:
     void countChanged();
 
 private:
-    struct Row {
-        Contact contact;
-        // Milliseconds since the epoch of the last message; the sort key.
-        qint64 time = 0;
-        // Position in the controller's list; breaks ties between equal times.
-        qsizetype sourceIndex = 0;
-    };
-
     static bool isBefore(const Row& a, const Row& b);
     bool hasSameRooms(const QList<Contact>& contacts) const;
     void updateInPlace(const QList<Contact>& contacts);
@@ -84,3 +85,5 @@ private:
 };
 
 } // namespace zelk
+
+Q_DECLARE_TYPEINFO(zelk::InboxListModel::Row, Q_RELOCATABLE_TYPE);
