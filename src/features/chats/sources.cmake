@@ -1,1 +1,20 @@
 # Files of src/features/chats, appended to the zelkcore target.
+list(APPEND ZELK_SOURCES
+    features/chats/ContactFilter.h features/chats/ContactFilter.cpp
+    features/chats/ContactRowText.h features/chats/ContactRowText.cpp
+    features/chats/ContactAvatar.h features/chats/ContactAvatar.cpp
+    features/chats/RowChange.h features/chats/RowChange.cpp
+    features/chats/ChatsListModel.h features/chats/ChatsListModel.cpp
+    features/chats/OpenContactErrorMessage.h features/chats/OpenContactErrorMessage.cpp
+    features/chats/ChatsController.h features/chats/ChatsController.cpp
+)
+list(APPEND ZELK_QML_FILES
+    features/chats/ChatsScreen.qml
+    features/chats/LightChatTile.qml
+    features/chats/ChatAvatar.qml
+    features/chats/UnreadBadge.qml
+    features/chats/LastMessageStatusIcon.qml
+    features/chats/CircleIconButton.qml
+    features/chats/ChatsBottomNav.qml
+    features/chats/BottomNavItem.qml
+)

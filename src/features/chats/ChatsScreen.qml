@@ -1,0 +1,309 @@
+import QtQuick
+import QtQuick.Controls
+import Zelk
+
+// The inbox: header with search, bell and menu; the new-contact panel; tabs; the list of
+// conversations; the bottom bar.
+Rectangle {
+    id: screen
+
+    // The shared holders, taken from the composition root unless given.
+    property InboxController inbox: AppContext.contactsProvider ?? null
+    property AsyncLoaderBase notifications: AppContext.appNotificationsProvider ?? null
+
+    color: Theme.colors.pageBackground
+
+    ChatsController {
+        id: chats
+        objectName: "chatsController"
+        inbox: screen.inbox
+        session: AppContext.sessionProvider
+        notifications: screen.notifications
+        themeMode: AppContext.themeModeProvider
+        serverUrl: AppContext.serverUrl
+        onKeyboardDismissRequested: screen.forceActiveFocus()
+        onChatRequested: location => AppContext.appRouter.push(location)
+    }
+
+    // A tap that no control takes drops the keyboard.
+    TapHandler {
+        onTapped: screen.forceActiveFocus()
+    }
+
+    Column {
+        id: top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.margins: 16
+        spacing: 12
+
+        Row {
+            width: parent.width
+            spacing: 8
+
+            Label {
+                width: parent.width - 3 * 44 - 3 * parent.spacing
+                anchors.verticalCenter: parent.verticalCenter
+                text: "Сообщения"
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                font.family: Theme.fontFamily
+                font.pixelSize: 31
+                font.weight: Font.Black
+                color: Theme.colors.textPrimary
+            }
+            CircleIconButton {
+                objectName: "searchButton"
+                iconName: chats.searchOpen ? "close" : "search"
+                color: chats.searchOpen ? Theme.colors.accent : Theme.colors.surfaceMuted
+                iconColor: chats.searchOpen ? "white" : Theme.colors.textSecondary
+                onClicked: chats.toggleSearch()
+            }
+            CircleIconButton {
+                objectName: "bellButton"
+                iconName: "bell"
+                color: Theme.colors.surfaceMuted
+                iconColor: chats.unreadNotifications >= 1 ? Theme.colors.accent
+                                                          : Theme.colors.textSecondary
+
+                Rectangle {
+                    objectName: "bellPill"
+                    visible: chats.bellText.length > 0
+                    x: parent.width - width + 6
+                    y: -4
+                    width: Math.max(20, pillText.implicitWidth + 10)
+                    height: 20
+                    radius: 10
+                    color: Theme.colors.accent
+                    border.width: 2
+                    border.color: Theme.colors.pageBackground
+
+                    Text {
+                        id: pillText
+                        anchors.centerIn: parent
+                        text: chats.bellText
+                        color: "white"
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 11
+                        font.weight: Font.Black
+                    }
+                }
+            }
+            CircleIconButton {
+                objectName: "menuButton"
+                iconName: "edit"
+                color: Theme.colors.accent
+                onClicked: actionsMenu.popup(this, 0, height)
+
+                Menu {
+                    id: actionsMenu
+                    MenuItem {
+                        text: "Новый контакт"
+                        onTriggered: chats.handleAction(ChatsController.NewContactAction)
+                    }
+                    MenuItem {
+                        text: "Создать группу"
+                        onTriggered: chats.handleAction(ChatsController.CreateGroupAction)
+                    }
+                    MenuItem {
+                        text: "Переключить тему"
+                        onTriggered: chats.handleAction(ChatsController.ToggleThemeAction)
+                    }
+                }
+            }
+        }
+
+        Row {
+            width: parent.width
+            spacing: 8
+            visible: chats.newContactPanelOpen
+
+            ZelkTextField {
+                id: loginField
+                objectName: "loginField"
+                width: parent.width - 48 - parent.spacing
+                placeholderText: "Логин пользователя"
+                text: chats.loginInput
+                onTextEdited: chats.loginInput = text
+                onAccepted: chats.openDirectChat()
+                EnterKey.type: Qt.EnterKeyDone
+            }
+            Rectangle {
+                anchors.verticalCenter: parent.verticalCenter
+                width: 48
+                height: 48
+                radius: 24
+                color: Theme.colors.accent
+                opacity: chats.openingDirectChat ? 0.6 : 1
+
+                BusyIndicator {
+                    anchors.centerIn: parent
+                    width: 22
+                    height: 22
+                    visible: chats.openingDirectChat
+                    running: visible
+                    palette.dark: "white"
+                }
+                LineIcon {
+                    anchors.centerIn: parent
+                    width: 22
+                    height: 22
+                    visible: !chats.openingDirectChat
+                    name: "arrowForward"
+                    color: "white"
+                }
+                TapHandler {
+                    enabled: !chats.openingDirectChat
+                    onTapped: chats.openDirectChat()
+                }
+            }
+        }
+
+        Label {
+            width: parent.width
+            visible: chats.directChatError.length > 0
+            text: chats.directChatError
+            wrapMode: Text.Wrap
+            font.family: Theme.fontFamily
+            font.pixelSize: 13
+            font.weight: Font.DemiBold
+            color: "#CB5D4D"
+        }
+
+        ZelkTextField {
+            id: searchField
+            objectName: "searchField"
+            width: parent.width
+            visible: chats.searchOpen
+            placeholderText: "Поиск по чатам..."
+            leftPadding: 44
+            rightPadding: 44
+            text: chats.searchText
+            onTextChanged: chats.searchText = text
+            EnterKey.type: Qt.EnterKeySearch
+            onVisibleChanged: if (visible) forceActiveFocus()
+
+            LineIcon {
+                anchors.left: parent.left
+                anchors.leftMargin: 14
+                anchors.verticalCenter: parent.verticalCenter
+                width: 20
+                height: 20
+                name: "search"
+                color: Theme.colors.textSecondary
+            }
+            LineIcon {
+                objectName: "clearSearch"
+                anchors.right: parent.right
+                anchors.rightMargin: 14
+                anchors.verticalCenter: parent.verticalCenter
+                width: 20
+                height: 20
+                visible: searchField.text.trim().length > 0
+                name: "close"
+                color: Theme.colors.textSecondary
+
+                TapHandler {
+                    onTapped: searchField.clear()
+                }
+            }
+        }
+
+        Row {
+            spacing: 8
+
+            Repeater {
+                model: ["Все", "Личные", "Группы"]
+
+                Rectangle {
+                    required property string modelData
+                    required property int index
+                    readonly property bool selected: chats.selectedTab === index
+
+                    width: tabLabel.implicitWidth + 32
+                    height: 36
+                    radius: 18
+                    color: selected ? Theme.colors.accent : Theme.colors.surfaceMuted
+
+                    Text {
+                        id: tabLabel
+                        anchors.centerIn: parent
+                        text: parent.modelData
+                        color: parent.selected ? "white" : Theme.colors.textSecondary
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 15
+                        font.weight: Font.DemiBold
+                    }
+                    TapHandler {
+                        onTapped: chats.selectedTab = parent.index
+                    }
+                }
+            }
+        }
+    }
+
+    Item {
+        id: listArea
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: top.bottom
+        anchors.topMargin: 8
+        anchors.bottom: bottomNav.top
+
+        BusyIndicator {
+            anchors.centerIn: parent
+            visible: chats.loading
+            running: visible
+            palette.dark: Theme.colors.accent
+        }
+
+        Label {
+            objectName: "listMessage"
+            anchors.centerIn: parent
+            width: parent.width - 48
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            visible: !chats.loading && text.length > 0
+            text: chats.errorText.length > 0 ? "Ошибка загрузки: " + chats.errorText
+                                             : chats.emptyText
+            font.family: Theme.fontFamily
+            font.pixelSize: 16
+            color: Theme.colors.textSecondary
+        }
+
+        ListView {
+            id: list
+            objectName: "chatList"
+            anchors.fill: parent
+            clip: true
+            visible: !chats.loading && chats.errorText.length === 0
+            model: chats.rows
+            boundsBehavior: Flickable.StopAtBounds
+            onMovementStarted: screen.forceActiveFocus()
+
+            delegate: LightChatTile {
+                width: ListView.view.width
+                onTapped: roomId => {
+                    screen.forceActiveFocus()
+                    AppContext.appRouter.push(chats.chatLocationOf(roomId))
+                }
+
+                Rectangle {
+                    anchors.bottom: parent.bottom
+                    width: parent.width
+                    height: 1
+                    color: Theme.colors.border
+                }
+            }
+        }
+    }
+
+    ChatsBottomNav {
+        id: bottomNav
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        router: AppContext.appRouter
+    }
+}
