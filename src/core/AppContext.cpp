@@ -1,9 +1,12 @@
 #include "core/AppContext.h"
 
 #include "api/ApiClient.h"
+#include "api/AppNotificationsApi.h"
 #include "core/AppRouter.h"
 #include "core/SessionController.h"
 #include "core/SessionRepository.h"
+#include "core/inbox/InboxController.h"
+#include "core/inbox/ProfileViewLoaders.h"
 #include "platform/PlatformChannels.h"
 #include "platform/Preferences.h"
 #include "platform/SecureStore.h"
@@ -86,6 +89,45 @@ AppRouter* AppContext::appRouter() {
 
 AppTheme* AppContext::appTheme() {
     return lazily(m_theme, [this] { return std::make_unique<AppTheme>(*themeModeProvider()); });
+}
+
+InboxController* AppContext::contactsProvider() {
+    if (!m_contacts) {
+        lazily(m_contacts, [this] {
+            return std::make_unique<InboxController>(*apiClientProvider(), *sessionProvider());
+        });
+        m_contacts->followSession();
+    }
+    return m_contacts.get();
+}
+
+AppNotificationsApi* AppContext::appNotificationsApiProvider() {
+    if (!m_appNotificationsApi)
+        m_appNotificationsApi = std::make_unique<AppNotificationsApi>(apiClientProvider());
+    return m_appNotificationsApi.get();
+}
+
+AppNotificationsLoader* AppContext::appNotificationsProvider() {
+    return lazily(m_appNotifications, [this] {
+        return std::make_unique<AppNotificationsLoader>(
+            *sessionProvider(), [this](Session session) {
+                return loadAppNotifications(appNotificationsApiProvider(), std::move(session));
+            });
+    });
+}
+
+ProfileLoader* AppContext::profileProvider() {
+    return lazily(m_profile, [this] {
+        return std::make_unique<ProfileLoader>(*sessionProvider(), [this](Session session) {
+            return loadOwnProfile(apiClientProvider(), std::move(session));
+        });
+    });
+}
+
+ProfileViewLoaders* AppContext::profileViewProvider() {
+    return lazily(m_profileViews, [this] {
+        return std::make_unique<ProfileViewLoaders>(*apiClientProvider(), *sessionProvider());
+    });
 }
 
 } // namespace zelk

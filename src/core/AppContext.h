@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/inbox/SessionLoaders.h"
 #include "zelkcore.h"
 
 #include <QObject>
@@ -14,9 +15,12 @@ class QJSEngine;
 namespace zelk {
 
 class ApiClient;
+class AppNotificationsApi;
 class AppRouter;
 class AppTheme;
+class InboxController;
 class PlatformChannels;
+class ProfileViewLoaders;
 class Preferences;
 class SecureStore;
 class SessionController;
@@ -45,8 +49,15 @@ class ZELKCORE_EXPORT AppContext : public QObject {
     Q_PROPERTY(zelk::ThemeModeController* themeModeProvider READ themeModeProvider CONSTANT)
     Q_PROPERTY(zelk::AppRouter* appRouter READ appRouter CONSTANT)
     Q_PROPERTY(zelk::AppTheme* theme READ appTheme CONSTANT)
+    Q_PROPERTY(zelk::InboxController* contactsProvider READ contactsProvider CONSTANT)
+    Q_PROPERTY(
+        zelk::AsyncLoaderBase* appNotificationsProvider READ appNotificationsProvider CONSTANT)
+    Q_PROPERTY(zelk::AsyncLoaderBase* profileProvider READ profileProvider CONSTANT)
+    Q_PROPERTY(zelk::ProfileViewLoaders* profileViewProvider READ profileViewProvider CONSTANT)
     Q_MOC_INCLUDE("core/AppRouter.h")
     Q_MOC_INCLUDE("core/SessionController.h")
+    Q_MOC_INCLUDE("core/inbox/InboxController.h")
+    Q_MOC_INCLUDE("core/inbox/ProfileViewLoaders.h")
     Q_MOC_INCLUDE("theme/AppTheme.h")
     Q_MOC_INCLUDE("theme/ThemeModeController.h")
 
@@ -70,6 +81,11 @@ public:
     ThemeModeController* themeModeProvider();
     AppRouter* appRouter();
     AppTheme* appTheme();
+    InboxController* contactsProvider();
+    AppNotificationsApi* appNotificationsApiProvider();
+    AppNotificationsLoader* appNotificationsProvider();
+    ProfileLoader* profileProvider();
+    ProfileViewLoaders* profileViewProvider();
 
 private:
     const std::unique_ptr<SecureStore> m_secureStore;
@@ -85,6 +101,11 @@ private:
     std::unique_ptr<ThemeModeController> m_themeMode;
     std::unique_ptr<AppRouter> m_router;
     std::unique_ptr<AppTheme> m_theme;
+    std::unique_ptr<AppNotificationsApi> m_appNotificationsApi;
+    std::unique_ptr<InboxController> m_contacts;
+    std::unique_ptr<AppNotificationsLoader> m_appNotifications;
+    std::unique_ptr<ProfileLoader> m_profile;
+    std::unique_ptr<ProfileViewLoaders> m_profileViews;
 };
 
 } // namespace zelk
