@@ -1,8 +1,11 @@
 #pragma once
 
 #include "api/ApiClient.h"
+#include "core/SessionController.h"
+#include "core/inbox/AsyncLoaderBase.h"
 #include "core/inbox/InboxController.h"
 #include "features/chats/ChatsListModel.h"
+#include "theme/ThemeModeController.h"
 #include "zelkcore.h"
 
 #include <QHash>
@@ -15,10 +18,6 @@
 #include <QtQmlIntegration/qqmlintegration.h>
 
 namespace zelk {
-
-class AsyncLoaderBase;
-class SessionController;
-class ThemeModeController;
 
 // The inbox screen's state: tab, search, the new-contact panel, the rows to show, the
 // rows highlighted after someone else wrote, and the bell's count, refreshed periodically.
@@ -48,9 +47,6 @@ class ZELKCORE_EXPORT ChatsController : public QObject {
     Q_PROPERTY(int highlightDuration MEMBER m_highlightDuration NOTIFY highlightDurationChanged)
     Q_PROPERTY(int notificationRefreshInterval READ notificationRefreshInterval WRITE
                    setNotificationRefreshInterval NOTIFY notificationRefreshIntervalChanged)
-    Q_MOC_INCLUDE("core/SessionController.h")
-    Q_MOC_INCLUDE("core/inbox/AsyncLoaderBase.h")
-    Q_MOC_INCLUDE("theme/ThemeModeController.h")
 
 public:
     enum Tab { AllTab, ContactsTab, GroupsTab };
