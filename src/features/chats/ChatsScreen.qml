@@ -25,9 +25,13 @@ Rectangle {
         onChatRequested: location => AppContext.appRouter.push(location)
     }
 
-    // A tap that no control takes drops the keyboard.
+    // A tap outside the header's controls drops the keyboard (the header's own buttons
+    // decide for themselves, so opening the search keeps its field focused).
     TapHandler {
-        onTapped: screen.forceActiveFocus()
+        onTapped: point => {
+            if (!top.contains(top.mapFromItem(screen, point.position)))
+                screen.forceActiveFocus()
+        }
     }
 
     Column {
