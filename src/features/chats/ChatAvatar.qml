@@ -12,7 +12,8 @@ Rectangle {
     property string initials
     property color seedColor
 
-    readonly property bool showsImage: imageUrl.length > 0 && picture.status !== Image.Error
+    // Initials show while the picture loads and when it fails.
+    readonly property bool showsImage: imageUrl.length > 0 && picture.status === Image.Ready
 
     width: 42
     height: 42
