@@ -45,6 +45,18 @@ private slots:
         QCOMPARE(m_starts, 2);
     }
 
+    void everyCallerGetsTheWholeResult() {
+        zelk::SharedTask<QStringList> shared;
+        const auto rooms = []() -> QCoro::Task<QStringList> {
+            co_await QCoro::sleepFor(10ms);
+            co_return QStringList{"room-1", "room-2"};
+        };
+        auto first = shared.run(rooms);
+        auto second = shared.run(rooms);
+        QCOMPARE(zelk::test::awaitValue(std::move(first)), QStringList({"room-1", "room-2"}));
+        QCOMPARE(zelk::test::awaitValue(std::move(second)), QStringList({"room-1", "room-2"}));
+    }
+
     void failureReachesEveryCaller() {
         zelk::SharedTask<int> shared;
         auto first = shared.run([this] { return slowFailure(); });
