@@ -207,6 +207,8 @@ private slots:
         startApp(stored);
         settledScreen(QStringLiteral("/chats"));
         QCOMPARE(m_visited, (QStringList{QStringLiteral("/bootstrap"), QStringLiteral("/chats")}));
+        // The made-up token is refused by the service when the inbox loads; nothing else warns.
+        warnings.removeIf([](const QString& w) { return w.contains(u"Inbox refresh"); });
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
     }
 };
