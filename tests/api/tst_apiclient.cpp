@@ -1,6 +1,6 @@
 // The HTTP core against scripted loopback servers: headers, decoding, failure kinds and
 // time-outs, query encoding, multipart upload and redirects.
-#include "AwaitTask.h"
+#include "support/AwaitTask.h"
 #include "ScriptedHttpServer.h"
 
 #include "api/ApiClient.h"

@@ -1,6 +1,6 @@
 // What the facades put on the wire (paths, queries, bodies in their member order) and how
 // they read unusual answers, against a scripted loopback server.
-#include "AwaitTask.h"
+#include "support/AwaitTask.h"
 #include "ScriptedHttpServer.h"
 
 #include "api/ApiClient.h"

@@ -1,5 +1,5 @@
 // The REST facades against the real local service, with two or three signed-in users.
-#include "AwaitTask.h"
+#include "support/AwaitTask.h"
 #include "TestServer.h"
 
 #include "api/ApiClient.h"

@@ -1,6 +1,6 @@
 #include "core/AppContext.h"
 #include "core/AppRouter.h"
-#include "core/AwaitTask.h"
+#include "support/AwaitTask.h"
 #include "notifications/PushMessaging.h"
 #include "platform/InMemoryPreferences.h"
 #include "platform/InMemorySecureStore.h"

@@ -5,7 +5,7 @@
 #include "core/inbox/InboxController.h"
 #include "features/chats/ChatsController.h"
 #include "features/chats/OpenContactErrorMessage.h"
-#include "realtime/TaskOutcome.h"
+#include "support/AwaitTask.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -48,7 +48,7 @@ private slots:
         m_chats->setSession(m_fixture->session.get());
         m_chats->setInbox(m_inbox.get());
         QVERIFY(m_chats->loading());
-        QVERIFY(runToEnd(m_inbox->refresh()).failure.isEmpty());
+        QVERIFY(await(m_inbox->refresh()).failureText().isEmpty());
         QVERIFY(!m_chats->loading());
         QCOMPARE(m_chats->rows()->count(), 1);
     }
@@ -100,7 +100,7 @@ private slots:
         ChatsController chats;
         chats.setSession(m_fixture->session.get());
         chats.setInbox(&freshInbox);
-        QVERIFY(runToEnd(freshInbox.refresh()).failure.isEmpty());
+        QVERIFY(await(freshInbox.refresh()).failureText().isEmpty());
         QVERIFY(chats.isHighlighted(room()));
     }
 

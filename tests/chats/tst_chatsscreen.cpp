@@ -9,7 +9,7 @@
 #include "features/chats/ChatsController.h"
 #include "platform/InMemoryPreferences.h"
 #include "platform/InMemorySecureStore.h"
-#include "realtime/TaskOutcome.h"
+#include "support/AwaitTask.h"
 #include "theme/ThemeModeController.h"
 #include "zelkcore.h"
 
@@ -101,7 +101,7 @@ private slots:
         });
         SessionController* session = m_context->sessionProvider();
         QTRY_VERIFY(session->state().hasRestored);
-        runToEnd(session->save(Session{.authToken = demo.token,
+        await(session->save(Session{.authToken = demo.token,
                                        .userId = demo.userId,
                                        .deviceId = demo.deviceId,
                                        .deviceName = u"ZELK test"_s,
@@ -120,7 +120,7 @@ private slots:
             *session, [api = m_notificationsApi.get()](Session current) {
                 return loadAppNotifications(api, current);
             });
-        QVERIFY(runToEnd(m_inbox->refresh()).failure.isEmpty());
+        QVERIFY(await(m_inbox->refresh()).failureText().isEmpty());
         QTRY_VERIFY(!m_notifications->isLoading());
     }
 

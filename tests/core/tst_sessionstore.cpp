@@ -3,7 +3,7 @@
 #include "platform/InMemoryPreferences.h"
 #include "platform/InMemorySecureStore.h"
 
-#include "core/AwaitTask.h"
+#include "support/AwaitTask.h"
 #include <QSignalSpy>
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "core/AwaitTask.h"
+#include "support/AwaitTask.h"
 #include "core/SharedTask.h"
 #include "core/StartDetached.h"
 

@@ -1,6 +1,6 @@
 #include "InboxFixture.h"
 
-#include "realtime/TaskOutcome.h"
+#include "support/AwaitTask.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -63,7 +63,7 @@ Session InboxFixture::aliceSession() const {
 }
 
 void InboxFixture::signInAlice() {
-    runToEnd(session->save(aliceSession()));
+    await(session->save(aliceSession()));
 }
 
 QString InboxFixture::post(const TestUser& sender, const QString& ciphertext, const QString& kind,

@@ -1,7 +1,7 @@
 #include "InboxFixture.h"
 
 #include "core/inbox/InboxController.h"
-#include "realtime/TaskOutcome.h"
+#include "support/AwaitTask.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -50,8 +50,8 @@ private slots:
         InboxController inbox(*fixture.api, *fixture.session);
         QVERIFY(inbox.isLoading());
 
-        const TaskOutcome<QList<Contact>> loaded = runToEnd(inbox.refresh());
-        QCOMPARE(loaded.failure, QString());
+        const Outcome<QList<Contact>> loaded = await(inbox.refresh());
+        QCOMPARE(loaded.failureText(), QString());
         const std::optional<Contact> room = find(*loaded.value, fixture.directRoomId);
         QVERIFY(room);
         QCOMPARE(room->lastMessagePreview, u"3 вложений"_s);
@@ -67,23 +67,23 @@ private slots:
         fixture.signInAlice();
         InboxController inbox(*fixture.api, *fixture.session);
 
-        const auto first = runToEnd(inbox.refresh());
+        const auto first = await(inbox.refresh());
         QCOMPARE(InboxFixture::requests(contactListRequest), 1);
 
         // Three callers while one request is on its way.
         QCoro::Task<QList<Contact>> overlapping = inbox.refresh();
         QCoro::Task<QList<Contact>> second = inbox.refresh();
         QCoro::Task<QList<Contact>> third = inbox.refresh();
-        const auto a = runToEnd(std::move(overlapping));
-        const auto b = runToEnd(std::move(second));
-        const auto c = runToEnd(std::move(third));
+        const auto a = await(std::move(overlapping));
+        const auto b = await(std::move(second));
+        const auto c = await(std::move(third));
         QCOMPARE(InboxFixture::requests(contactListRequest), 2);
         QVERIFY(a.value && b.value && c.value);
         QCOMPARE(*a.value, *first.value);
         QCOMPARE(*b.value, *a.value);
         QCOMPARE(*c.value, *a.value);
 
-        runToEnd(inbox.ensureLoaded());
+        await(inbox.ensureLoaded());
         QCOMPARE(InboxFixture::requests(contactListRequest), 2);
     }
 
@@ -93,7 +93,7 @@ private slots:
         inbox.applyMessage(sentByAlice(fixture.directRoomId, u"m1"_s, later), u"привет"_s);
         QSignalSpy changes(&inbox, &InboxController::stateChanged);
 
-        const TaskOutcome<QList<Contact>> result = runToEnd(inbox.refresh());
+        const Outcome<QList<Contact>> result = await(inbox.refresh());
         QCOMPARE(result.value, std::optional(QList<Contact>{}));
         QVERIFY(inbox.state().hasData());
         QCOMPARE(InboxFixture::requests(contactListRequest), 0);
@@ -116,7 +116,7 @@ private slots:
         QVERIFY(inbox.state().hasData());
         QCOMPARE(inbox.contacts(), QList<Contact>{});
 
-        const TaskOutcome<QList<Contact>> loaded = runToEnd(std::move(loading));
+        const Outcome<QList<Contact>> loaded = await(std::move(loading));
         const std::optional<Contact> room = find(inbox.contacts(), fixture.directRoomId);
         QVERIFY(room);
         QCOMPARE(room->lastMessagePreview, u"новое"_s);
@@ -127,7 +127,7 @@ private slots:
 
         // The service's newer message wins over the local one once it is loaded.
         fixture.post(fixture.bob, u"ответ"_s, u"text"_s, u"2026-01-01T12:00:00.000Z"_s);
-        runToEnd(inbox.refresh());
+        await(inbox.refresh());
         QCOMPARE(find(inbox.contacts(), fixture.directRoomId)->lastMessagePreview, u"ответ"_s);
     }
 
@@ -141,10 +141,10 @@ private slots:
         inbox.applyMessage(sentByAlice(fixture.directRoomId, u"m1"_s, later), u"привет"_s);
         QVERIFY(inbox.state().hasData());
 
-        const TaskOutcome<QList<Contact>> failed = runToEnd(std::move(loading));
-        QVERIFY(!failed.failure.isEmpty());
+        const Outcome<QList<Contact>> failed = await(std::move(loading));
+        QVERIFY(!failed.failureText().isEmpty());
         QVERIFY(inbox.hasError());
-        QCOMPARE(inbox.errorText(), failed.failure);
+        QCOMPARE(inbox.errorText(), failed.failureText());
     }
 
     void failedRefreshKeepsTheListShown() {
@@ -152,15 +152,15 @@ private slots:
         fixture.post(fixture.bob, u"привет"_s, u"text"_s, earlier);
         fixture.signInAlice();
         InboxController inbox(*fixture.api, *fixture.session);
-        runToEnd(inbox.refresh());
+        await(inbox.refresh());
         const QList<Contact> shown = inbox.contacts();
 
         fixture.server.restart(); // the client still knows the old port
         QCoro::Task<QList<Contact>> failing = inbox.refresh();
         inbox.applyMessage(sentByAlice(fixture.directRoomId, u"m2"_s, later), u"ещё"_s);
-        const TaskOutcome<QList<Contact>> failed = runToEnd(std::move(failing));
+        const Outcome<QList<Contact>> failed = await(std::move(failing));
 
-        QVERIFY(!failed.failure.isEmpty());
+        QVERIFY(!failed.failureText().isEmpty());
         QVERIFY(inbox.state().hasData());
         QCOMPARE(inbox.contacts().size(), shown.size());
         QCOMPARE(find(inbox.contacts(), fixture.directRoomId)->lastMessagePreview, u"ещё"_s);
@@ -172,9 +172,9 @@ private slots:
         InboxController inbox(*fixture.api, *fixture.session);
 
         QCoro::Task<QList<Contact>> loading = inbox.refresh();
-        runToEnd(fixture.session->clear());
+        await(fixture.session->clear());
         inbox.clear();
-        runToEnd(std::move(loading));
+        await(std::move(loading));
         QVERIFY(inbox.state().hasData());
         QCOMPARE(inbox.contacts(), QList<Contact>{});
     }
@@ -184,7 +184,7 @@ private slots:
         fixture.post(fixture.bob, u"привет"_s, u"text"_s, earlier);
         fixture.signInAlice();
         InboxController inbox(*fixture.api, *fixture.session);
-        runToEnd(inbox.refresh());
+        await(inbox.refresh());
         const QString room = fixture.directRoomId;
         const auto status = [&] { return find(inbox.contacts(), room)->lastMessageDeliveryStatus; };
 
@@ -198,7 +198,7 @@ private slots:
         QCOMPARE(status(), u"received"_s);
 
         // A refresh that still has the older service message keeps showing the local one.
-        runToEnd(inbox.refresh());
+        await(inbox.refresh());
         QCOMPARE(find(inbox.contacts(), room)->lastMessagePreview, u"мой ответ"_s);
         QCOMPARE(status(), u"received"_s);
     }

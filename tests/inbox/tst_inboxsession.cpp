@@ -1,7 +1,7 @@
 #include "InboxFixture.h"
 
 #include "core/inbox/InboxController.h"
-#include "realtime/TaskOutcome.h"
+#include "support/AwaitTask.h"
 
 #include <QTest>
 
@@ -47,7 +47,7 @@ private slots:
 
         Session renamed = fixture.aliceSession();
         renamed.deviceName = u"Рабочий ноутбук"_s;
-        QCOMPARE(runToEnd(fixture.session->save(renamed)).failure, QString());
+        QCOMPARE(await(fixture.session->save(renamed)).failureText(), QString());
         QTest::qWait(50);
         QCOMPARE(InboxFixture::requests(contactListRequest), 1);
 
@@ -55,10 +55,10 @@ private slots:
         Session moved = renamed;
         moved.authToken = otherDevice.token;
         moved.deviceId = otherDevice.deviceId;
-        runToEnd(fixture.session->save(moved));
+        await(fixture.session->save(moved));
         QTRY_COMPARE(InboxFixture::requests(contactListRequest), 2);
 
-        runToEnd(fixture.session->clear());
+        await(fixture.session->clear());
         QVERIFY(inbox.state().hasData());
         QCOMPARE(inbox.contacts(), QList<Contact>{});
     }

@@ -3,7 +3,7 @@
 #include "api/AppNotificationsApi.h"
 #include "core/inbox/ProfileViewLoaders.h"
 #include "core/inbox/SessionLoaders.h"
-#include "realtime/TaskOutcome.h"
+#include "support/AwaitTask.h"
 
 #include <QTest>
 
@@ -92,7 +92,7 @@ private slots:
         fixture.signInAlice();
         QVERIFY(profile.isLoading());
         // Signing out while alice's profile is on its way: her answer must not show.
-        runToEnd(fixture.session->clear());
+        await(fixture.session->clear());
         QVERIFY(profile.state().hasData());
         QTest::qWait(100);
         QVERIFY(profile.state().hasData());

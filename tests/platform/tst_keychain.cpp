@@ -3,7 +3,7 @@
 #include "platform/InMemoryPreferences.h"
 #include "platform/KeychainSecureStore.h"
 
-#include "core/AwaitTask.h"
+#include "support/AwaitTask.h"
 #include <QDateTime>
 #include <QTest>
 

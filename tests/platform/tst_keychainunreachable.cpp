@@ -1,4 +1,4 @@
-#include "core/AwaitTask.h"
+#include "support/AwaitTask.h"
 #include "platform/KeychainSecureStore.h"
 
 #include <QDir>

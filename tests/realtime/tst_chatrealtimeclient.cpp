@@ -1,5 +1,5 @@
 #include "FakeRealtimeService.h"
-#include "TaskOutcome.h"
+#include "support/AwaitTask.h"
 
 #include "api/ApiClient.h"
 #include "realtime/ChatRealtimeClient.h"
@@ -37,12 +37,12 @@ ChatMessage textMessage(const QString& roomId, const QString& messageId) {
 
 // The failure text of connecting; "" when the join was confirmed.
 QString connectFailure(ChatRealtimeClient& client, const QString& roomId) {
-    return test::runToEnd(client.connect(roomId, signedIn())).failure;
+    return test::await(client.connect(roomId, signedIn())).failureText();
 }
 
 // The failure text of sending a message; "" when the frame was handed to the socket.
 QString sendFailure(ChatRealtimeClient& client) {
-    return test::runToEnd(client.sendMessage(textMessage(u"r1"_s, u"m1"_s))).failure;
+    return test::await(client.sendMessage(textMessage(u"r1"_s, u"m1"_s))).failureText();
 }
 
 // Connects without waiting; `failure` becomes the failure text, or "" on success.

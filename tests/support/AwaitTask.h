@@ -2,6 +2,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QEventLoop>
+#include <QString>
 #include <QTimer>
 
 #include <chrono>
@@ -31,6 +32,21 @@ template <typename T> struct Outcome {
             return e;
         } catch (...) {
             return std::nullopt;
+        }
+    }
+
+    // What went wrong as text: the exception's message, or "" when the task returned.
+    QString failureText() const {
+        if (!finished)
+            return QStringLiteral("the task did not finish in time");
+        if (!error)
+            return {};
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            return QString::fromUtf8(e.what());
+        } catch (...) {
+            return QStringLiteral("unknown exception");
         }
     }
 };
@@ -76,6 +92,20 @@ Outcome<T> await(QCoro::Task<T> task,
         state->loop = nullptr;
     }
     return state->outcome;
+}
+
+// The task's value; its exception is rethrown, and a task that never ends aborts the test
+// program rather than leaving the test waiting.
+template <typename T>
+T awaitValue(QCoro::Task<T> task,
+             std::chrono::milliseconds limit = std::chrono::milliseconds(20000)) {
+    Outcome<T> outcome = await(std::move(task), limit);
+    if (!outcome.finished)
+        qFatal("awaited task did not finish within %lld ms", static_cast<long long>(limit.count()));
+    if (outcome.error)
+        std::rethrow_exception(outcome.error);
+    if constexpr (!std::is_void_v<T>)
+        return std::move(*outcome.value);
 }
 
 } // namespace zelk::test
