@@ -8,7 +8,6 @@
 #include <QCryptographicHash>
 #include <QJsonArray>
 #include <QRegularExpression>
-#include <QSqlQuery>
 
 namespace zelk::server {
 
@@ -65,9 +64,9 @@ void AccountService::createUser(const QString& userId, const PasswordHash& passw
 }
 
 std::optional<PasswordHash> AccountService::passwordOf(const QString& userId) const {
-    QSqlQuery query = m_db.exec(QStringLiteral("SELECT password_hash, password_salt, "
-                                               "password_iterations FROM users WHERE user_id = ?"),
-                                {userId});
+    SqlRows query = m_db.exec(QStringLiteral("SELECT password_hash, password_salt, "
+                                             "password_iterations FROM users WHERE user_id = ?"),
+                              {userId});
     if (!query.next())
         return std::nullopt;
     return PasswordHash{query.value(0).toByteArray(), query.value(1).toByteArray(),
@@ -99,7 +98,7 @@ DeviceSession AccountService::openSession(const QString& userId, const QString& 
 }
 
 std::optional<AuthUser> AccountService::authenticate(const QString& token) const {
-    QSqlQuery query =
+    SqlRows query =
         m_db.exec(QStringLiteral("SELECT user_id, device_id FROM tokens WHERE token_hash = ?"),
                   {tokenDigest(token)});
     if (!query.next())

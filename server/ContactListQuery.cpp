@@ -2,8 +2,6 @@
 
 #include "Database.h"
 
-#include <QSqlQuery>
-
 namespace zelk::server {
 
 ContactListQuery::ContactListQuery(const Database& db)
@@ -52,7 +50,7 @@ QByteArray ContactListQuery::query(const QString& userId) const {
         LEFT JOIN users owner ON r.kind = 'wall' AND owner.user_id = r.created_by
         LEFT JOIN messages m ON m.seq = r.last_message_seq
         WHERE rm.user_id = ?)");
-    QSqlQuery query = m_db.exec(sql, {userId});
+    SqlRows query = m_db.exec(sql, {userId});
     return query.next() ? query.value(0).toByteArray() : QByteArrayLiteral("[]");
 }
 

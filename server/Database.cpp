@@ -1,6 +1,7 @@
 #include "Database.h"
 
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QUuid>
 
 #include <stdexcept>
@@ -135,36 +136,41 @@ Database::Database(const QString& filePath)
     m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
     if (!m_db.open())
         fail(QStringLiteral("cannot open the database"), m_db.lastError());
+    m_statements = std::make_unique<StatementCache>(m_db);
+    // WAL with synchronous=NORMAL: a commit survives a crash of the process (not a power loss,
+    // which may drop the last commits); temporary b-trees and a larger page cache stay in memory.
     exec(QStringLiteral("PRAGMA journal_mode=WAL"));
     exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
     exec(QStringLiteral("PRAGMA foreign_keys=ON"));
+    exec(QStringLiteral("PRAGMA temp_store=MEMORY"));
+    exec(QStringLiteral("PRAGMA cache_size=-16000"));
     createSchema();
 }
 
 Database::~Database() {
+    m_statements.reset();
     m_db.close();
     m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_connectionName);
 }
 
-QSqlQuery Database::exec(const QString& sql, const QVariantList& values) const {
-    QSqlQuery query(m_db);
-    query.setForwardOnly(true);
-    if (!query.prepare(sql))
-        fail(QStringLiteral("cannot prepare a statement"), query.lastError());
-    for (const QVariant& value : values) {
+SqlRows Database::exec(const QString& sql, const QVariantList& values) const {
+    SqlRows rows = m_statements->acquire(sql);
+    QSqlQuery& query = rows.query();
+    for (int i = 0; i < values.size(); ++i) {
+        const QVariant& value = values[i];
         // A null QString would bind as SQL NULL; texts are never NULL here (NULL is QVariant()).
         const bool nullText = value.typeId() == QMetaType::QString && value.toString().isNull();
-        query.addBindValue(nullText ? QVariant(QStringLiteral("")) : value);
+        query.bindValue(i, nullText ? QVariant(QStringLiteral("")) : value);
     }
     if (!query.exec())
         fail(QStringLiteral("statement failed"), query.lastError());
-    return query;
+    return rows;
 }
 
 QVariant Database::scalar(const QString& sql, const QVariantList& values) const {
-    QSqlQuery query = exec(sql, values);
-    return query.next() ? query.value(0) : QVariant();
+    SqlRows rows = exec(sql, values);
+    return rows.next() ? rows.value(0) : QVariant();
 }
 
 void Database::createSchema() {

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "SqlRows.h"
+#include "StatementCache.h"
+
 #include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
+
+#include <memory>
 
 namespace zelk::server {
 
@@ -17,8 +21,9 @@ public:
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    // Runs one statement with bound values; throws std::runtime_error on failure.
-    QSqlQuery exec(const QString& sql, const QVariantList& values = {}) const;
+    // Runs one statement with bound values; throws std::runtime_error on failure. The statement
+    // is prepared on its first run and reused after.
+    SqlRows exec(const QString& sql, const QVariantList& values = {}) const;
     // The first column of the first row, or an invalid QVariant when there is no row.
     QVariant scalar(const QString& sql, const QVariantList& values = {}) const;
 
@@ -52,6 +57,8 @@ private:
 
     QString m_connectionName;
     QSqlDatabase m_db;
+    // Reusing a prepared statement changes no stored data.
+    mutable std::unique_ptr<StatementCache> m_statements;
     int m_transactionDepth = 0;
     quint64 m_generation = 0;
     bool m_rollbackOnly = false;

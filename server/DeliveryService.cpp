@@ -6,8 +6,6 @@
 #include "MessageService.h"
 #include "RoomService.h"
 
-#include <QSqlQuery>
-
 namespace zelk::server {
 
 DeliveryService::DeliveryService(Database& db, RoomService& rooms, MessageService& messages,
@@ -18,7 +16,7 @@ DeliveryService::DeliveryService(Database& db, RoomService& rooms, MessageServic
     , m_events(events) {}
 
 QList<MessageRecord> DeliveryService::offlineQueue(const AuthUser& caller, int limit) const {
-    QSqlQuery query = m_db.exec(
+    SqlRows query = m_db.exec(
         QStringLiteral("SELECT ") + MessageRecord::selectColumns() +
             QStringLiteral(" FROM offline_queue q JOIN messages m ON m.seq = q.message_seq "
                            "LEFT JOIN users u ON u.user_id = m.sender_id "
@@ -60,7 +58,7 @@ void DeliveryService::markRoomRead(const AuthUser& caller, const QString& roomId
                   {caller.deviceId, roomId});
         if (room.kind == QLatin1String("wall"))
             return;
-        QSqlQuery unseen = m_db.exec(
+        SqlRows unseen = m_db.exec(
             QStringLiteral("SELECT message_id FROM messages WHERE room_id = ? AND sender_id <> ? "
                            "AND delivery_status <> 'displayed' AND kind <> 'deleted'"),
             {roomId, caller.userId});

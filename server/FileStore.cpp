@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QRegularExpression>
 #include <QSaveFile>
-#include <QSqlQuery>
 #include <QUrl>
 
 #include <stdexcept>
@@ -71,11 +70,11 @@ std::optional<StoredFile> FileStore::findByName(const QString& fileName) const {
 
 std::optional<StoredFile> FileStore::findWhere(const QString& condition,
                                                const QString& value) const {
-    QSqlQuery query = m_db.exec(QStringLiteral("SELECT file_id, file_name, mime_type, size_bytes "
-                                               "FROM files WHERE %1 "
-                                               "ORDER BY created_at DESC, rowid DESC LIMIT 1")
-                                    .arg(condition),
-                                {value});
+    SqlRows query = m_db.exec(QStringLiteral("SELECT file_id, file_name, mime_type, size_bytes "
+                                             "FROM files WHERE %1 "
+                                             "ORDER BY created_at DESC, rowid DESC LIMIT 1")
+                                  .arg(condition),
+                              {value});
     if (!query.next())
         return std::nullopt;
     const QString fileId = query.value(0).toString();

@@ -1,6 +1,6 @@
 #include "MessageRecord.h"
 
-#include <QSqlQuery>
+#include "SqlRows.h"
 
 namespace zelk::server {
 
@@ -20,7 +20,7 @@ void putReference(QJsonObject& object, const MessageReference& reference, const 
     object.insert(name("_sent_at", "SentAt"), reference.sentAt);
 }
 
-MessageReference referenceAt(const QSqlQuery& query, int first) {
+MessageReference referenceAt(const SqlRows& query, int first) {
     return MessageReference{query.value(first).toString(), query.value(first + 1).toString(),
                             query.value(first + 2).toString(), query.value(first + 3).toString(),
                             query.value(first + 4).toString()};
@@ -39,7 +39,7 @@ const QString& MessageRecord::selectColumns() {
     return columns;
 }
 
-MessageRecord MessageRecord::fromRow(const QSqlQuery& query) {
+MessageRecord MessageRecord::fromRow(const SqlRows& query) {
     MessageRecord record;
     record.seq = query.value(0).toLongLong();
     record.messageId = query.value(1).toString();

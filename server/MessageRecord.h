@@ -5,9 +5,9 @@
 #include <QMetaType>
 #include <QString>
 
-class QSqlQuery;
-
 namespace zelk::server {
+
+class SqlRows;
 
 // A quoted reply or forwarded message, as carried inside another message.
 struct MessageReference {
@@ -39,7 +39,7 @@ struct MessageRecord {
     // The columns that fromRow reads, for "SELECT <columns> FROM messages m LEFT JOIN users u
     // ON u.user_id = m.sender_id".
     static const QString& selectColumns();
-    static MessageRecord fromRow(const QSqlQuery& query);
+    static MessageRecord fromRow(const SqlRows& query);
 
     // The snake_case history form; room_id only when asked (offline queue).
     QJsonObject toRestJson(const QJsonArray& reactions, bool withRoomId) const;

@@ -9,8 +9,6 @@
 #include "ReactionService.h"
 #include "RoomService.h"
 
-#include <QSqlQuery>
-
 namespace zelk::server {
 
 namespace {
@@ -115,7 +113,7 @@ MessageService::SendResult MessageService::send(const AuthUser& caller, const QJ
 }
 
 void MessageService::storeNew(const MessageRecord& message, const QString& roomKind) {
-    const QSqlQuery insert = m_db.exec(
+    SqlRows insert = m_db.exec(
         QStringLiteral(
             "INSERT INTO messages (message_id, room_id, topic_id, sender_id, sender_device_id, "
             "ciphertext, sent_at, kind, delivery_status, reply_to_message_id, "
@@ -143,7 +141,7 @@ void MessageService::storeNew(const MessageRecord& message, const QString& roomK
          nullable(message.forwardOf.ciphertext),
          nullable(message.forwardOf.sentAt),
          nowIso()});
-    const qint64 seq = insert.lastInsertId().toLongLong();
+    const qint64 seq = insert.lastInsertId();
 
     m_db.exec(QStringLiteral("UPDATE rooms SET last_message_seq = ? WHERE room_id = ? AND "
                              "(last_message_seq IS NULL OR (SELECT sent_at FROM messages "
@@ -184,7 +182,7 @@ QList<MessageRecord> MessageService::history(const AuthUser& caller, const QStri
     sql += QStringLiteral(" ORDER BY m.sent_at DESC, m.seq DESC LIMIT ?");
     values.append(limit);
 
-    QSqlQuery query = m_db.exec(sql, values);
+    SqlRows query = m_db.exec(sql, values);
     QList<MessageRecord> page;
     while (query.next())
         page.prepend(MessageRecord::fromRow(query));
@@ -237,11 +235,10 @@ QJsonArray MessageService::clearReaction(const AuthUser& caller, const QString& 
 }
 
 std::optional<MessageRecord> MessageService::find(const QString& messageId) const {
-    QSqlQuery query =
-        m_db.exec(QStringLiteral("SELECT ") + MessageRecord::selectColumns() +
-                      QStringLiteral(" FROM messages m LEFT JOIN users u ON "
-                                     "u.user_id = m.sender_id WHERE m.message_id = ?"),
-                  {messageId});
+    SqlRows query = m_db.exec(QStringLiteral("SELECT ") + MessageRecord::selectColumns() +
+                                  QStringLiteral(" FROM messages m LEFT JOIN users u ON "
+                                                 "u.user_id = m.sender_id WHERE m.message_id = ?"),
+                              {messageId});
     if (!query.next())
         return std::nullopt;
     return MessageRecord::fromRow(query);

@@ -6,7 +6,6 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSqlQuery>
 
 namespace zelk::server {
 
@@ -34,7 +33,7 @@ void NotificationService::notifyWallPost(const QString& ownerId, const QString& 
 }
 
 QJsonObject NotificationService::listJson(const QString& userId) const {
-    QSqlQuery query = m_db.exec(
+    SqlRows query = m_db.exec(
         QStringLiteral("SELECT n.id, n.type, n.actor_user_id, COALESCE(u.display_name, ''), "
                        "COALESCE(u.avatar_url, ''), n.payload, n.status, n.created_at, "
                        "n.room_id, n.message_id FROM notifications n "

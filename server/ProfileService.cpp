@@ -6,8 +6,6 @@
 #include "JsonInput.h"
 #include "RoomService.h"
 
-#include <QSqlQuery>
-
 namespace zelk::server {
 
 namespace {
@@ -33,7 +31,7 @@ ProfileService::ProfileService(Database& db, RoomService& rooms)
     , m_rooms(rooms) {}
 
 QJsonObject ProfileService::profileJson(const QString& userId, const QString& viewerId) const {
-    QSqlQuery query = m_db.exec(
+    SqlRows query = m_db.exec(
         QStringLiteral(
             "SELECT user_id, display_name, about, avatar_url, cover_url, city, website, "
             "created_at, "

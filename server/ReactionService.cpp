@@ -4,7 +4,6 @@
 #include "Database.h"
 
 #include <QJsonObject>
-#include <QSqlQuery>
 
 namespace zelk::server {
 
@@ -48,7 +47,7 @@ QHash<qint64, QJsonArray> ReactionService::summariesJson(const QList<qint64>& me
     QVariantList values{viewerId};
     for (qint64 seq : messageSeqs)
         values.append(seq);
-    QSqlQuery query = m_db.exec(
+    SqlRows query = m_db.exec(
         QStringLiteral("SELECT message_seq, emoji, COUNT(*), MAX(user_id = ?) FROM reactions "
                        "WHERE message_seq IN (%1) GROUP BY message_seq, emoji "
                        "ORDER BY message_seq, MIN(reacted_at), emoji")

@@ -6,7 +6,6 @@
 #include "RandomBytes.h"
 
 #include <QJsonArray>
-#include <QSqlQuery>
 
 namespace zelk::server {
 
@@ -35,9 +34,9 @@ QString RoomService::wallRoomId(const QString& ownerId) {
 }
 
 std::optional<Room> RoomService::find(const QString& roomId) const {
-    QSqlQuery query = m_db.exec(QStringLiteral("SELECT room_id, kind, title, about, avatar_url, "
-                                               "created_by FROM rooms WHERE room_id = ?"),
-                                {roomId});
+    SqlRows query = m_db.exec(QStringLiteral("SELECT room_id, kind, title, about, avatar_url, "
+                                             "created_by FROM rooms WHERE room_id = ?"),
+                              {roomId});
     if (!query.next())
         return std::nullopt;
     return Room{query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
@@ -144,9 +143,9 @@ bool RoomService::isMember(const QString& roomId, const QString& userId) const {
 }
 
 QStringList RoomService::memberIds(const QString& roomId) const {
-    QSqlQuery query = m_db.exec(QStringLiteral("SELECT user_id FROM room_members WHERE room_id = ? "
-                                               "AND role <> ? ORDER BY joined_at, user_id"),
-                                {roomId, kFollower});
+    SqlRows query = m_db.exec(QStringLiteral("SELECT user_id FROM room_members WHERE room_id = ? "
+                                             "AND role <> ? ORDER BY joined_at, user_id"),
+                              {roomId, kFollower});
     QStringList ids;
     while (query.next())
         ids.append(query.value(0).toString());
@@ -154,7 +153,7 @@ QStringList RoomService::memberIds(const QString& roomId) const {
 }
 
 QJsonObject RoomService::groupJson(const Room& room) const {
-    QSqlQuery query = m_db.exec(
+    SqlRows query = m_db.exec(
         QStringLiteral("SELECT m.user_id, u.display_name, u.avatar_url, m.joined_at "
                        "FROM room_members m JOIN users u ON u.user_id = m.user_id "
                        "WHERE m.room_id = ? AND m.role <> ? ORDER BY m.joined_at, m.user_id"),
@@ -201,10 +200,10 @@ Room RoomService::requireGroupOwner(const QString& roomId, const QString& userId
 QJsonObject RoomService::topicsJson(const Room& room) const {
     QJsonArray topics{QJsonObject{{QStringLiteral("topicId"), QStringLiteral("general")},
                                   {QStringLiteral("title"), QStringLiteral("Общее")}}};
-    QSqlQuery query = m_db.exec(QStringLiteral("SELECT topic_id, title, created_by, created_at "
-                                               "FROM topics WHERE room_id = ? ORDER BY created_at, "
-                                               "topic_id"),
-                                {room.roomId});
+    SqlRows query = m_db.exec(QStringLiteral("SELECT topic_id, title, created_by, created_at "
+                                             "FROM topics WHERE room_id = ? ORDER BY created_at, "
+                                             "topic_id"),
+                              {room.roomId});
     while (query.next()) {
         topics.append(QJsonObject{{QStringLiteral("topicId"), query.value(0).toString()},
                                   {QStringLiteral("title"), query.value(1).toString()},
