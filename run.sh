@@ -12,7 +12,7 @@ cd "$(dirname "$0")"
 
 scripts/install-deps.sh
 cmake --preset release > /dev/null
-cmake --build --preset release
+cmake --build --preset release --target zelk zelk-devserver
 
 if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
     XDG_RUNTIME_DIR="$(mktemp -d)"

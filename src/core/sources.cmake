@@ -15,7 +15,4 @@ list(APPEND ZELK_QML_FILES
     core/RouterView.qml
     core/PlaceholderScreen.qml
     core/NavigationErrorPage.qml
-    # Pass-through slots of the app-wide bridges; each area's own issue takes its file over.
-    realtime/InboxSyncBridge.qml
-    share/SharedIntentBridge.qml
 )

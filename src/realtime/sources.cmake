@@ -13,3 +13,5 @@ list(APPEND ZELK_SOURCES
     realtime/RealtimeFrameReader.h realtime/RealtimeFrameReader.cpp
     realtime/RealtimeFrameWriter.h realtime/RealtimeFrameWriter.cpp
 )
+# The app-wide inbox synchroniser around the router's pages; it passes its content through for now.
+list(APPEND ZELK_QML_FILES realtime/InboxSyncBridge.qml)
