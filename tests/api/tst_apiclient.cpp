@@ -1,7 +1,7 @@
 // The HTTP core against scripted loopback servers: headers, decoding, failure kinds and
 // time-outs, query encoding, multipart upload and redirects.
-#include "support/AwaitTask.h"
 #include "ScriptedHttpServer.h"
+#include "support/AwaitTask.h"
 
 #include "api/ApiClient.h"
 #include "api/RequestFailure.h"

@@ -1,7 +1,7 @@
 // What the facades put on the wire (paths, queries, bodies in their member order) and how
 // they read unusual answers, against a scripted loopback server.
-#include "support/AwaitTask.h"
 #include "ScriptedHttpServer.h"
+#include "support/AwaitTask.h"
 
 #include "api/ApiClient.h"
 #include "api/ApiPath.h"

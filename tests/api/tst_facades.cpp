@@ -1,6 +1,6 @@
 // The REST facades against the real local service, with two or three signed-in users.
-#include "support/AwaitTask.h"
 #include "TestServer.h"
+#include "support/AwaitTask.h"
 
 #include "api/ApiClient.h"
 #include "api/AppNotificationsApi.h"

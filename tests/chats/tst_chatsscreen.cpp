@@ -102,10 +102,10 @@ private slots:
         SessionController* session = m_context->sessionProvider();
         QTRY_VERIFY(session->state().hasRestored);
         await(session->save(Session{.authToken = demo.token,
-                                       .userId = demo.userId,
-                                       .deviceId = demo.deviceId,
-                                       .deviceName = u"ZELK test"_s,
-                                       .hasRestored = true}));
+                                    .userId = demo.userId,
+                                    .deviceId = demo.deviceId,
+                                    .deviceName = u"ZELK test"_s,
+                                    .hasRestored = true}));
 
         m_engine = std::make_unique<QQmlApplicationEngine>();
         QVERIFY(zelk::start(*m_engine, *m_context));

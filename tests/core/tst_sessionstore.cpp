@@ -130,7 +130,8 @@ private slots:
 
         QVERIFY_THROWS_EXCEPTION(zelk::SecureStoreFailure,
                                  zelk::test::awaitValue(controller.save(alice)));
-        QVERIFY_THROWS_EXCEPTION(zelk::SecureStoreFailure, zelk::test::awaitValue(controller.clear()));
+        QVERIFY_THROWS_EXCEPTION(zelk::SecureStoreFailure,
+                                 zelk::test::awaitValue(controller.clear()));
 
         QCOMPARE(changes.size(), 0);
         QCOMPARE(controller.state(), Session{}.withRestored());

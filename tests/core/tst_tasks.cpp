@@ -1,6 +1,6 @@
-#include "support/AwaitTask.h"
 #include "core/SharedTask.h"
 #include "core/StartDetached.h"
+#include "support/AwaitTask.h"
 
 #include <QCoroTimer>
 #include <QTest>

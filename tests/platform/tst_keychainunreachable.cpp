@@ -1,5 +1,5 @@
-#include "support/AwaitTask.h"
 #include "platform/KeychainSecureStore.h"
+#include "support/AwaitTask.h"
 
 #include <QDir>
 #include <QDirIterator>

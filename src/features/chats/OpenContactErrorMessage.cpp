@@ -26,7 +26,8 @@ QString messageFor(const RequestFailure& failure) {
         break;
     }
     const QJsonValue body = failure.responseBody();
-    if (body.isObject() && body.toObject().value(QLatin1String("error")).toString() == QLatin1String("user_not_found"))
+    if (body.isObject() &&
+        body.toObject().value(QLatin1String("error")).toString() == QLatin1String("user_not_found"))
         return notFound;
     return retry;
 }
