@@ -2,56 +2,115 @@
 
 #include "Database.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+
 namespace zelk::server {
+
+namespace {
+
+// label: the other person's name (direct), the owner's name (wall) or the title (group),
+// a name falling back to the user id. Members exclude the followers of a wall.
+const QString kRowsSelect = QStringLiteral(R"(
+    SELECT r.room_id, json_object(
+      'roomId', r.room_id,
+      'kind', r.kind,
+      'label', CASE r.kind
+          WHEN 'direct' THEN COALESCE(NULLIF(other.display_name, ''), other.user_id, '')
+          WHEN 'wall' THEN COALESCE(NULLIF(owner.display_name, ''), owner.user_id, '')
+          ELSE r.title END,
+      'userId', other.user_id,
+      'ownerUserId', owner.user_id,
+      'about', CASE r.kind WHEN 'direct' THEN other.about WHEN 'wall' THEN owner.about
+          ELSE r.about END,
+      'avatarUrl', CASE r.kind WHEN 'direct' THEN other.avatar_url
+          WHEN 'wall' THEN owner.avatar_url ELSE r.avatar_url END,
+      'members', (SELECT json_group_array(user_id) FROM room_members
+          WHERE room_id = r.room_id AND role <> 'follower'),
+      'unreadCount', rm.unread_count,
+      'lastMessagePreview', COALESCE(m.ciphertext, ''),
+      'lastMessageAt', COALESCE(m.sent_at, ''),
+      'lastMessageSenderId', COALESCE(m.sender_id, ''),
+      'lastMessageDeliveryStatus', COALESCE(m.delivery_status, 'sent'))
+    FROM room_members rm
+    JOIN rooms r ON r.room_id = rm.room_id
+    LEFT JOIN room_members peer ON r.kind = 'direct' AND peer.room_id = r.room_id
+        AND peer.user_id <> rm.user_id
+    LEFT JOIN users other ON other.user_id = peer.user_id
+    LEFT JOIN users owner ON r.kind = 'wall' AND owner.user_id = r.created_by
+    LEFT JOIN messages m ON m.seq = r.last_message_seq
+    WHERE rm.user_id = ?)");
+
+} // namespace
 
 ContactListQuery::ContactListQuery(const Database& db)
     : m_db(db) {}
 
 QByteArray ContactListQuery::contactsJson(const QString& userId) const {
-    if (m_cacheGeneration != m_db.generation()) {
-        m_cache.clear();
-        m_cacheGeneration = m_db.generation();
+    auto user = m_users.find(userId);
+    if (user == m_users.end()) {
+        if (m_users.size() >= kMaxUsers)
+            m_users.clear();
+        user = m_users.insert(userId, {});
     }
-    auto cached = m_cache.constFind(userId);
-    if (cached == m_cache.cend())
-        cached = m_cache.insert(userId, query(userId));
-    return *cached;
+    if (user->answer.isNull() || user->generation != m_db.generation()) {
+        refresh(userId, *user);
+        user->generation = m_db.generation();
+    }
+    return user->answer;
 }
 
-QByteArray ContactListQuery::query(const QString& userId) const {
-    // label: the other person's name (direct), the owner's name (wall) or the title (group),
-    // a name falling back to the user id. Members exclude the followers of a wall.
-    static const QString sql = QStringLiteral(R"(
-        SELECT json_group_array(json_object(
-          'roomId', r.room_id,
-          'kind', r.kind,
-          'label', CASE r.kind
-              WHEN 'direct' THEN COALESCE(NULLIF(other.display_name, ''), other.user_id, '')
-              WHEN 'wall' THEN COALESCE(NULLIF(owner.display_name, ''), owner.user_id, '')
-              ELSE r.title END,
-          'userId', other.user_id,
-          'ownerUserId', owner.user_id,
-          'about', CASE r.kind WHEN 'direct' THEN other.about WHEN 'wall' THEN owner.about
-              ELSE r.about END,
-          'avatarUrl', CASE r.kind WHEN 'direct' THEN other.avatar_url
-              WHEN 'wall' THEN owner.avatar_url ELSE r.avatar_url END,
-          'members', (SELECT json_group_array(user_id) FROM room_members
-              WHERE room_id = r.room_id AND role <> 'follower'),
-          'unreadCount', rm.unread_count,
-          'lastMessagePreview', COALESCE(m.ciphertext, ''),
-          'lastMessageAt', COALESCE(m.sent_at, ''),
-          'lastMessageSenderId', COALESCE(m.sender_id, ''),
-          'lastMessageDeliveryStatus', COALESCE(m.delivery_status, 'sent')))
-        FROM room_members rm
-        JOIN rooms r ON r.room_id = rm.room_id
-        LEFT JOIN room_members peer ON r.kind = 'direct' AND peer.room_id = r.room_id
-            AND peer.user_id <> rm.user_id
-        LEFT JOIN users other ON other.user_id = peer.user_id
-        LEFT JOIN users owner ON r.kind = 'wall' AND owner.user_id = r.created_by
-        LEFT JOIN messages m ON m.seq = r.last_message_seq
-        WHERE rm.user_id = ?)");
-    SqlRows query = m_db.exec(sql, {userId});
-    return query.next() ? query.value(0).toByteArray() : QByteArrayLiteral("[]");
+void ContactListQuery::refresh(const QString& userId, UserRows& user) const {
+    QList<std::pair<QString, qint64>> rooms;
+    QStringList stale;
+    SqlRows versions = m_db.exec(
+        QStringLiteral("SELECT rm.room_id, COALESCE(v.version, 0) FROM room_members rm "
+                       "LEFT JOIN room_versions v ON v.room_id = rm.room_id WHERE rm.user_id = ?"),
+        {userId});
+    while (versions.next()) {
+        const QString roomId = versions.value(0).toString();
+        const qint64 version = versions.value(1).toLongLong();
+        if (user.rows.value(roomId).version != version)
+            stale.append(roomId);
+        rooms.append({roomId, version});
+    }
+
+    // Nothing kept yet: one pass over all the rooms beats naming each of them.
+    const QHash<QString, QByteArray> built =
+        stale.isEmpty() ? QHash<QString, QByteArray>()
+                        : buildRows(userId, user.rows.isEmpty() ? QStringList() : stale);
+    QHash<QString, Row> rows;
+    rows.reserve(rooms.size());
+    QByteArray answer("[");
+    for (const auto& [roomId, version] : rooms) {
+        const auto fresh = built.constFind(roomId);
+        const Row row = fresh != built.cend() ? Row{version, *fresh} : user.rows.value(roomId);
+        if (row.json.isEmpty())
+            continue; // a membership without its room: the full query leaves it out too
+        if (answer.size() > 1)
+            answer.append(',');
+        answer.append(row.json);
+        rows.insert(roomId, row);
+    }
+    answer.append(']');
+    user.rows = std::move(rows);
+    user.answer = std::move(answer);
+}
+
+QHash<QString, QByteArray> ContactListQuery::buildRows(const QString& userId,
+                                                       const QStringList& roomIds) const {
+    QHash<QString, QByteArray> rows;
+    SqlRows query =
+        roomIds.isEmpty()
+            ? m_db.exec(kRowsSelect, {userId})
+            : m_db.exec(
+                  kRowsSelect +
+                      QStringLiteral(" AND rm.room_id IN (SELECT value FROM json_each(?))"),
+                  {userId, QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(roomIds))
+                                                 .toJson(QJsonDocument::Compact))});
+    while (query.next())
+        rows.insert(query.value(0).toString(), query.value(1).toByteArray());
+    return rows;
 }
 
 } // namespace zelk::server

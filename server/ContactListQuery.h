@@ -9,9 +9,10 @@ namespace zelk::server {
 class Database;
 
 // The caller's inbox rows: every direct and group room, the own wall and the walls of followed
-// users, each with its last message, unread count and members. SQLite builds the JSON in one
-// query: with thousands of rooms, going through a QVariant and a QJsonObject per member costs
-// ten times more. The answer is kept per user until the next committed change.
+// users, each with its last message, unread count and members. SQLite writes each row's JSON:
+// with thousands of rooms, going through a QVariant and a QJsonObject per member costs ten
+// times more. Rows are kept per user and room: after a change only the rooms whose version
+// moved (see room_versions) are built again, so a change costs what it touched.
 class ContactListQuery {
 public:
     explicit ContactListQuery(const Database& db);
@@ -20,11 +21,25 @@ public:
     QByteArray contactsJson(const QString& userId) const;
 
 private:
-    QByteArray query(const QString& userId) const;
+    struct Row {
+        qint64 version = -1;
+        QByteArray json;
+    };
+    struct UserRows {
+        quint64 generation = 0;
+        QByteArray answer;
+        QHash<QString, Row> rows;
+    };
+
+    // Builds the rows of roomIds (all the user's rooms when roomIds is empty).
+    QHash<QString, QByteArray> buildRows(const QString& userId, const QStringList& roomIds) const;
+    void refresh(const QString& userId, UserRows& user) const;
+
+    // Users whose rows are kept; past it the cache starts over.
+    static constexpr qsizetype kMaxUsers = 64;
 
     const Database& m_db;
-    mutable QHash<QString, QByteArray> m_cache;
-    mutable quint64 m_cacheGeneration = 0;
+    mutable QHash<QString, UserRows> m_users;
 };
 
 } // namespace zelk::server

@@ -10,6 +10,11 @@ namespace zelk::server {
 
 namespace {
 
+#define ROOM_VERSION_TRIGGER(name, event, roomId)                                                  \
+    "CREATE TRIGGER IF NOT EXISTS room_version_" name " AFTER " event " BEGIN "                    \
+    "INSERT INTO room_versions (room_id, version) VALUES (" roomId ", 1) "                         \
+    "ON CONFLICT (room_id) DO UPDATE SET version = version + 1; END"
+
 const char* const kSchema[] = {
     R"(CREATE TABLE IF NOT EXISTS users (
         user_id TEXT PRIMARY KEY,
@@ -120,7 +125,27 @@ const char* const kSchema[] = {
         created_at TEXT NOT NULL))",
     "CREATE INDEX IF NOT EXISTS notifications_by_user ON notifications(user_id, id)",
     "CREATE INDEX IF NOT EXISTS notifications_unread ON notifications(user_id, status)",
+    // Moves on with every change that can alter a room's contact-list row, so readers that
+    // keep rows can rebuild only the rooms that changed. Kept by triggers: no writer can miss it.
+    R"(CREATE TABLE IF NOT EXISTS room_versions (
+        room_id TEXT PRIMARY KEY,
+        version INTEGER NOT NULL) WITHOUT ROWID)",
+    ROOM_VERSION_TRIGGER("messages_inserted", "INSERT ON messages", "NEW.room_id"),
+    ROOM_VERSION_TRIGGER("messages_updated", "UPDATE ON messages", "NEW.room_id"),
+    ROOM_VERSION_TRIGGER("messages_deleted", "DELETE ON messages", "OLD.room_id"),
+    ROOM_VERSION_TRIGGER("rooms_updated", "UPDATE ON rooms", "NEW.room_id"),
+    ROOM_VERSION_TRIGGER("members_inserted", "INSERT ON room_members", "NEW.room_id"),
+    ROOM_VERSION_TRIGGER("members_updated", "UPDATE ON room_members", "NEW.room_id"),
+    ROOM_VERSION_TRIGGER("members_deleted", "DELETE ON room_members", "OLD.room_id"),
+    // A profile shows in the rows of every room its user is in (direct rooms, the own wall).
+    R"(CREATE TRIGGER IF NOT EXISTS room_version_users_updated AFTER UPDATE ON users BEGIN
+        INSERT INTO room_versions (room_id, version)
+        SELECT room_id, 1 FROM room_members WHERE user_id = NEW.user_id
+        ON CONFLICT (room_id) DO UPDATE SET version = version + 1;
+    END)",
 };
+
+#undef ROOM_VERSION_TRIGGER
 
 [[noreturn]] void fail(const QString& what, const QSqlError& error) {
     throw std::runtime_error((what + QStringLiteral(": ") + error.text()).toStdString());

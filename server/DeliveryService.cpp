@@ -44,6 +44,31 @@ void DeliveryService::acknowledge(const AuthUser& caller, const QString& message
         raiseStatus(message, status);
 }
 
+void DeliveryService::recordLiveReceipts(const QList<LiveReceipt>& receipts) {
+    const QString received = QStringLiteral("received");
+    QList<const LiveReceipt*> raised;
+    m_db.transaction([&] {
+        for (const LiveReceipt& receipt : receipts) {
+            for (const QString& deviceId : receipt.deviceIds) {
+                m_db.exec(QStringLiteral("DELETE FROM offline_queue WHERE device_id = ? AND "
+                                         "message_seq = ?"),
+                          {deviceId, receipt.seq});
+            }
+            // Only ever forward: a message already displayed stays so.
+            const SqlRows update = m_db.exec(
+                QStringLiteral("UPDATE messages SET delivery_status = ? WHERE seq = ? AND "
+                               "delivery_status NOT IN ('received', 'displayed')"),
+                {received, receipt.seq});
+            if (update.numRowsAffected() > 0)
+                raised.append(&receipt);
+        }
+    });
+    for (const LiveReceipt* receipt : raised) {
+        emit m_events.deliveryStatusChanged(receipt->roomId, receipt->messageId, receipt->senderId,
+                                            received);
+    }
+}
+
 void DeliveryService::markRoomRead(const AuthUser& caller, const QString& roomId) {
     const Room room = m_rooms.requireReadable(roomId, caller.userId);
     QList<MessageRecord> seen;

@@ -99,20 +99,30 @@ MessageService::SendResult MessageService::send(const AuthUser& caller, const QJ
     }
 
     const SendResult result = m_db.transaction([&] {
-        if (std::optional<MessageRecord> stored = find(message.messageId)) {
-            if (stored->roomId != message.roomId || stored->senderId != message.senderId)
-                throw ApiError::withCode(409, QStringLiteral("message_id_taken"));
-            return SendResult{*stored, false};
+        if (const std::optional<qint64> seq = storeNew(message, room.kind)) {
+            // What was just written is known; only the sender's profile is read.
+            message.seq = *seq;
+            SqlRows sender = m_db.exec(
+                QStringLiteral("SELECT display_name, avatar_url FROM users WHERE user_id = ?"),
+                {message.senderId});
+            if (sender.next()) {
+                message.senderDisplayName = sender.value(0).toString();
+                message.senderAvatarUrl = sender.value(1).toString();
+            }
+            return SendResult{message, true};
         }
-        storeNew(message, room.kind);
-        return SendResult{require(message.messageId), true};
+        MessageRecord stored = require(message.messageId);
+        if (stored.roomId != message.roomId || stored.senderId != message.senderId)
+            throw ApiError::withCode(409, QStringLiteral("message_id_taken"));
+        return SendResult{std::move(stored), false};
     });
     if (result.created)
         emit m_events.messageStored(result.message);
     return result;
 }
 
-void MessageService::storeNew(const MessageRecord& message, const QString& roomKind) {
+std::optional<qint64> MessageService::storeNew(const MessageRecord& message,
+                                               const QString& roomKind) {
     SqlRows insert = m_db.exec(
         QStringLiteral(
             "INSERT INTO messages (message_id, room_id, topic_id, sender_id, sender_device_id, "
@@ -120,7 +130,8 @@ void MessageService::storeNew(const MessageRecord& message, const QString& roomK
             "reply_to_sender_id, reply_to_kind, reply_to_ciphertext, reply_to_sent_at, "
             "forward_of_message_id, forward_of_sender_id, forward_of_kind, "
             "forward_of_ciphertext, forward_of_sent_at, stored_at) "
-            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
+            "ON CONFLICT (message_id) DO NOTHING"),
         {message.messageId,
          message.roomId,
          message.topicId,
@@ -141,6 +152,8 @@ void MessageService::storeNew(const MessageRecord& message, const QString& roomK
          nullable(message.forwardOf.ciphertext),
          nullable(message.forwardOf.sentAt),
          nowIso()});
+    if (insert.numRowsAffected() == 0)
+        return std::nullopt;
     const qint64 seq = insert.lastInsertId();
 
     m_db.exec(QStringLiteral("UPDATE rooms SET last_message_seq = ? WHERE room_id = ? AND "
@@ -153,7 +166,7 @@ void MessageService::storeNew(const MessageRecord& message, const QString& roomK
     if (roomKind == QLatin1String("wall")) {
         m_notifications.notifyWallPost(message.senderId, message.roomId, message.messageId,
                                        wallPostPreview(message));
-        return;
+        return seq;
     }
     // Every device of the other members gets it in its offline queue until it is received.
     m_db.exec(QStringLiteral("INSERT INTO offline_queue (device_id, message_seq) "
@@ -161,6 +174,7 @@ void MessageService::storeNew(const MessageRecord& message, const QString& roomK
                              "ON m.user_id = d.user_id WHERE m.room_id = ? AND m.user_id <> ? "
                              "AND m.role <> 'follower'"),
               {seq, message.roomId, message.senderId});
+    return seq;
 }
 
 QList<MessageRecord> MessageService::history(const AuthUser& caller, const QString& roomId,

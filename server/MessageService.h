@@ -54,7 +54,8 @@ public:
 private:
     MessageRecord requireOwn(const AuthUser& caller, const QString& messageId) const;
     MessageRecord requireReactable(const AuthUser& caller, const QString& messageId) const;
-    void storeNew(const MessageRecord& message, const QString& roomKind);
+    // The new message's seq, or nothing when its id is already stored.
+    std::optional<qint64> storeNew(const MessageRecord& message, const QString& roomKind);
 
     Database& m_db;
     RoomService& m_rooms;

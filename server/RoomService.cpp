@@ -174,18 +174,33 @@ QJsonObject RoomService::groupJson(const Room& room) const {
 }
 
 Room RoomService::requireReadable(const QString& roomId, const QString& userId) const {
-    Room room = require(roomId);
-    if (room.kind != kWall && !isMember(roomId, userId))
+    RoomAccess access = requireAccess(roomId, userId);
+    if (access.room.kind != kWall && !access.isMember)
         throw ApiError::forbidden();
-    return room;
+    return std::move(access.room);
 }
 
 Room RoomService::requirePostable(const QString& roomId, const QString& userId) const {
-    Room room = require(roomId);
-    const bool allowed = room.kind == kWall ? room.createdBy == userId : isMember(roomId, userId);
+    RoomAccess access = requireAccess(roomId, userId);
+    const bool allowed =
+        access.room.kind == kWall ? access.room.createdBy == userId : access.isMember;
     if (!allowed)
         throw ApiError::forbidden();
-    return room;
+    return std::move(access.room);
+}
+
+RoomService::RoomAccess RoomService::requireAccess(const QString& roomId,
+                                                   const QString& userId) const {
+    SqlRows query = m_db.exec(
+        QStringLiteral("SELECT r.room_id, r.kind, r.title, r.about, r.avatar_url, r.created_by, "
+                       "EXISTS (SELECT 1 FROM room_members WHERE room_id = r.room_id AND "
+                       "user_id = ? AND role <> ?) FROM rooms r WHERE r.room_id = ?"),
+        {userId, kFollower, roomId});
+    if (!query.next())
+        throw ApiError::notFound(QStringLiteral("room_not_found"));
+    return {Room{query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
+                 query.value(3).toString(), query.value(4).toString(), query.value(5).toString()},
+            query.value(6).toInt() != 0};
 }
 
 Room RoomService::requireGroupOwner(const QString& roomId, const QString& userId) const {

@@ -59,6 +59,12 @@ public:
     bool topicExists(const QString& roomId, const QString& topicId) const;
 
 private:
+    struct RoomAccess {
+        Room room;
+        bool isMember = false;
+    };
+    // The room and whether userId is a member (not a follower), in one lookup; throws 404.
+    RoomAccess requireAccess(const QString& roomId, const QString& userId) const;
     void insertMember(const QString& roomId, const QString& userId, const QString& role);
 
     Database& m_db;

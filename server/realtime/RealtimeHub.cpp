@@ -2,7 +2,6 @@
 
 #include "AccountService.h"
 #include "ApiError.h"
-#include "Database.h"
 #include "DeliveryService.h"
 #include "HttpFrontEnd.h"
 #include "MessageEvents.h"
@@ -228,48 +227,30 @@ void RealtimeHub::deliverStored(const MessageRecord& message) {
     QJsonObject frame = message.toWsJson({});
     frame.insert(kType, QStringLiteral("message"));
     const QString text = jsonText(frame);
-    Receipts receipts{message.messageId, {}};
+    DeliveryService::LiveReceipt receipt{
+        message.seq, message.roomId, message.messageId, message.senderId, {}};
     // A copy: a socket found too slow is dropped while the list is walked.
     const QList<SocketSession*> sessions = m_roomSessions.value(message.roomId);
     for (SocketSession* session : sessions) {
         session->sendText(text);
+        if (!session->isJoined())
+            continue; // closed as too slow: it never got the frame
         const AuthUser& device = session->user();
-        if (device.userId != message.senderId &&
-            std::none_of(receipts.devices.begin(), receipts.devices.end(),
-                         [&](const AuthUser& known) { return known.deviceId == device.deviceId; }))
-            receipts.devices.append(device);
+        if (device.userId != message.senderId && !receipt.deviceIds.contains(device.deviceId))
+            receipt.deviceIds.append(device.deviceId);
     }
-    if (receipts.devices.isEmpty())
+    if (receipt.deviceIds.isEmpty())
         return;
     // Recorded once the frame that caused the message has been answered, so the sender sees
     // "sent" before "received"; one transaction for all that arrived meanwhile.
     if (m_receipts.isEmpty())
         QTimer::singleShot(0, this, &RealtimeHub::flushReceipts);
-    m_receipts.append(receipts);
+    m_receipts.append(std::move(receipt));
 }
 
 void RealtimeHub::flushReceipts() {
-    const QList<Receipts> pending = std::exchange(m_receipts, {});
     try {
-        m_services.db.transaction([&] {
-            for (const Receipts& receipt : pending) {
-                try {
-                    // The first device raises the sender's status; the others only leave the
-                    // offline queue (their room was checked when they joined).
-                    m_services.delivery.acknowledge(receipt.devices.first(), receipt.messageId,
-                                                    QStringLiteral("received"));
-                    for (qsizetype i = 1; i < receipt.devices.size(); ++i) {
-                        m_services.db.exec(
-                            QStringLiteral("DELETE FROM offline_queue WHERE device_id = ? AND "
-                                           "message_seq = (SELECT seq FROM messages WHERE "
-                                           "message_id = ?)"),
-                            {receipt.devices[i].deviceId, receipt.messageId});
-                    }
-                } catch (const ApiError&) {
-                    // Deleted or no longer readable since: nothing left to mark.
-                }
-            }
-        });
+        m_services.delivery.recordLiveReceipts(std::exchange(m_receipts, {}));
     } catch (const std::exception& error) {
         qCWarning(lcServer) << "realtime receipts not stored:" << error.what();
     }

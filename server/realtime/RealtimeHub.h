@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ApiRequest.h"
+#include "DeliveryService.h"
 #include "MessageRecord.h"
 
 #include <QHash>
@@ -18,7 +19,6 @@ namespace zelk::server {
 
 class AccountService;
 class Database;
-class DeliveryService;
 class HttpFrontEnd;
 class MessageEvents;
 class MessageService;
@@ -79,17 +79,11 @@ private:
     void sendPresenceToDirectRooms(const QString& userId, bool online, const QString& skipRoomId);
     void broadcast(const QString& roomId, const QJsonObject& frame);
 
-    // The devices that got one message over their sockets.
-    struct Receipts {
-        QString messageId;
-        QList<AuthUser> devices;
-    };
-
     Services m_services;
     QSet<SocketSession*> m_sessions;
     QHash<QString, QList<SocketSession*>> m_roomSessions;
     QHash<QString, int> m_joinedPerUser;
-    QList<Receipts> m_receipts;
+    QList<DeliveryService::LiveReceipt> m_receipts;
 };
 
 } // namespace zelk::server
