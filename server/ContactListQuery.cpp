@@ -53,7 +53,7 @@ QByteArray ContactListQuery::contactsJson(const QString& userId) const {
             m_users.clear();
         user = m_users.insert(userId, {});
     }
-    if (user->answer.isNull() || user->generation != m_db.generation()) {
+    if (user->seenVersion < 0 || user->generation != m_db.generation()) {
         refresh(userId, *user);
         user->generation = m_db.generation();
     }
@@ -61,40 +61,47 @@ QByteArray ContactListQuery::contactsJson(const QString& userId) const {
 }
 
 void ContactListQuery::refresh(const QString& userId, UserRows& user) const {
-    QList<std::pair<QString, qint64>> rooms;
-    QStringList stale;
-    SqlRows versions = m_db.exec(
-        QStringLiteral("SELECT rm.room_id, COALESCE(v.version, 0) FROM room_members rm "
-                       "LEFT JOIN room_versions v ON v.room_id = rm.room_id WHERE rm.user_id = ?"),
-        {userId});
-    while (versions.next()) {
-        const QString roomId = versions.value(0).toString();
-        const qint64 version = versions.value(1).toLongLong();
-        if (user.rows.value(roomId).version != version)
-            stale.append(roomId);
-        rooms.append({roomId, version});
+    const qint64 latest = latestVersion();
+    if (user.seenVersion == latest)
+        return; // the commits since touched no room
+    if (user.seenVersion < 0) {
+        user.rows = buildRows(userId, {});
+    } else {
+        QStringList moved;
+        SqlRows changes =
+            m_db.exec(QStringLiteral("SELECT room_id FROM room_versions WHERE version > ?"),
+                      {user.seenVersion});
+        while (changes.next())
+            moved.append(changes.value(0).toString());
+        if (moved.isEmpty())
+            return; // the newest version went away with a rolled-back change
+        const QHash<QString, QByteArray> built = buildRows(userId, moved);
+        // A moved room without a row is one the user is no longer in.
+        for (const QString& roomId : std::as_const(moved)) {
+            const auto row = built.constFind(roomId);
+            if (row == built.cend())
+                user.rows.remove(roomId);
+            else
+                user.rows.insert(roomId, *row);
+        }
     }
+    user.seenVersion = latest;
 
-    // Nothing kept yet: one pass over all the rooms beats naming each of them.
-    const QHash<QString, QByteArray> built =
-        stale.isEmpty() ? QHash<QString, QByteArray>()
-                        : buildRows(userId, user.rows.isEmpty() ? QStringList() : stale);
-    QHash<QString, Row> rows;
-    rows.reserve(rooms.size());
-    QByteArray answer("[");
-    for (const auto& [roomId, version] : rooms) {
-        const auto fresh = built.constFind(roomId);
-        const Row row = fresh != built.cend() ? Row{version, *fresh} : user.rows.value(roomId);
-        if (row.json.isEmpty())
-            continue; // a membership without its room: the full query leaves it out too
+    QByteArray answer;
+    answer.reserve(std::max<qsizetype>(user.answer.size(), 2));
+    answer.append('[');
+    for (const QByteArray& row : std::as_const(user.rows)) {
         if (answer.size() > 1)
             answer.append(',');
-        answer.append(row.json);
-        rows.insert(roomId, row);
+        answer.append(row);
     }
     answer.append(']');
-    user.rows = std::move(rows);
     user.answer = std::move(answer);
+}
+
+qint64 ContactListQuery::latestVersion() const {
+    return m_db.scalar(QStringLiteral("SELECT COALESCE(MAX(version), 0) FROM room_versions"))
+        .toLongLong();
 }
 
 QHash<QString, QByteArray> ContactListQuery::buildRows(const QString& userId,

@@ -11,8 +11,9 @@ class Database;
 // The caller's inbox rows: every direct and group room, the own wall and the walls of followed
 // users, each with its last message, unread count and members. SQLite writes each row's JSON:
 // with thousands of rooms, going through a QVariant and a QJsonObject per member costs ten
-// times more. Rows are kept per user and room: after a change only the rooms whose version
-// moved (see room_versions) are built again, so a change costs what it touched.
+// times more. Rows are kept per user and room; after a change only the rooms whose version
+// moved past the one last seen (see room_versions) are built again, so a change costs what it
+// touched.
 class ContactListQuery {
 public:
     explicit ContactListQuery(const Database& db);
@@ -21,22 +22,20 @@ public:
     QByteArray contactsJson(const QString& userId) const;
 
 private:
-    struct Row {
-        qint64 version = -1;
-        QByteArray json;
-    };
     struct UserRows {
         quint64 generation = 0;
+        qint64 seenVersion = -1; // -1: nothing built yet
+        QHash<QString, QByteArray> rows;
         QByteArray answer;
-        QHash<QString, Row> rows;
     };
 
-    // Builds the rows of roomIds (all the user's rooms when roomIds is empty).
-    QHash<QString, QByteArray> buildRows(const QString& userId, const QStringList& roomIds) const;
     void refresh(const QString& userId, UserRows& user) const;
+    // The rows of roomIds that userId is in (of all their rooms when roomIds is empty).
+    QHash<QString, QByteArray> buildRows(const QString& userId, const QStringList& roomIds) const;
+    qint64 latestVersion() const;
 
     // Users whose rows are kept; past it the cache starts over.
-    static constexpr qsizetype kMaxUsers = 64;
+    static constexpr qsizetype kMaxUsers = 32;
 
     const Database& m_db;
     mutable QHash<QString, UserRows> m_users;

@@ -10,11 +10,6 @@ namespace zelk::server {
 
 namespace {
 
-#define ROOM_VERSION_TRIGGER(name, event, roomId)                                                  \
-    "CREATE TRIGGER IF NOT EXISTS room_version_" name " AFTER " event " BEGIN "                    \
-    "INSERT INTO room_versions (room_id, version) VALUES (" roomId ", 1) "                         \
-    "ON CONFLICT (room_id) DO UPDATE SET version = version + 1; END"
-
 const char* const kSchema[] = {
     R"(CREATE TABLE IF NOT EXISTS users (
         user_id TEXT PRIMARY KEY,
@@ -125,27 +120,51 @@ const char* const kSchema[] = {
         created_at TEXT NOT NULL))",
     "CREATE INDEX IF NOT EXISTS notifications_by_user ON notifications(user_id, id)",
     "CREATE INDEX IF NOT EXISTS notifications_unread ON notifications(user_id, status)",
-    // Moves on with every change that can alter a room's contact-list row, so readers that
-    // keep rows can rebuild only the rooms that changed. Kept by triggers: no writer can miss it.
+    // Every change that can alter a room's contact-list row gives the room the next version of
+    // one sequence for all rooms, so a reader that keeps rows asks which rooms moved past the
+    // version it saw and rebuilds only those. Kept by triggers: no writer can miss it.
     R"(CREATE TABLE IF NOT EXISTS room_versions (
         room_id TEXT PRIMARY KEY,
         version INTEGER NOT NULL) WITHOUT ROWID)",
-    ROOM_VERSION_TRIGGER("messages_inserted", "INSERT ON messages", "NEW.room_id"),
-    ROOM_VERSION_TRIGGER("messages_updated", "UPDATE ON messages", "NEW.room_id"),
-    ROOM_VERSION_TRIGGER("messages_deleted", "DELETE ON messages", "OLD.room_id"),
-    ROOM_VERSION_TRIGGER("rooms_updated", "UPDATE ON rooms", "NEW.room_id"),
-    ROOM_VERSION_TRIGGER("members_inserted", "INSERT ON room_members", "NEW.room_id"),
-    ROOM_VERSION_TRIGGER("members_updated", "UPDATE ON room_members", "NEW.room_id"),
-    ROOM_VERSION_TRIGGER("members_deleted", "DELETE ON room_members", "OLD.room_id"),
-    // A profile shows in the rows of every room its user is in (direct rooms, the own wall).
-    R"(CREATE TRIGGER IF NOT EXISTS room_version_users_updated AFTER UPDATE ON users BEGIN
-        INSERT INTO room_versions (room_id, version)
-        SELECT room_id, 1 FROM room_members WHERE user_id = NEW.user_id
-        ON CONFLICT (room_id) DO UPDATE SET version = version + 1;
-    END)",
+    "CREATE INDEX IF NOT EXISTS room_versions_by_version ON room_versions(version)",
 };
 
-#undef ROOM_VERSION_TRIGGER
+// Gives roomId the next version of the one sequence for all rooms.
+#define BUMP_ROOM_VERSION(roomId)                                                                  \
+    "INSERT INTO room_versions (room_id, version) VALUES (" roomId ", " NEXT_ROOM_VERSION ") "     \
+    "ON CONFLICT (room_id) DO UPDATE SET version = excluded.version;"
+#define NEXT_ROOM_VERSION "(SELECT COALESCE(MAX(version), 0) + 1 FROM room_versions)"
+
+// Triggers are code rather than data: replaced on every start, so that a database always runs
+// the current ones.
+struct Trigger {
+    const char* name;
+    const char* definition;
+};
+const Trigger kTriggers[] = {
+    {"room_version_messages_inserted",
+     "AFTER INSERT ON messages BEGIN " BUMP_ROOM_VERSION("NEW.room_id") " END"},
+    {"room_version_messages_updated",
+     "AFTER UPDATE ON messages BEGIN " BUMP_ROOM_VERSION("NEW.room_id") " END"},
+    {"room_version_messages_deleted",
+     "AFTER DELETE ON messages BEGIN " BUMP_ROOM_VERSION("OLD.room_id") " END"},
+    {"room_version_rooms_updated",
+     "AFTER UPDATE ON rooms BEGIN " BUMP_ROOM_VERSION("NEW.room_id") " END"},
+    {"room_version_members_inserted",
+     "AFTER INSERT ON room_members BEGIN " BUMP_ROOM_VERSION("NEW.room_id") " END"},
+    {"room_version_members_updated",
+     "AFTER UPDATE ON room_members BEGIN " BUMP_ROOM_VERSION("NEW.room_id") " END"},
+    {"room_version_members_deleted",
+     "AFTER DELETE ON room_members BEGIN " BUMP_ROOM_VERSION("OLD.room_id") " END"},
+    // A profile shows in the rows of every room its user is in (direct rooms, the own wall).
+    {"room_version_users_updated",
+     "AFTER UPDATE ON users BEGIN INSERT INTO room_versions (room_id, version) "
+     "SELECT room_id, " NEXT_ROOM_VERSION " FROM room_members WHERE user_id = NEW.user_id "
+     "ON CONFLICT (room_id) DO UPDATE SET version = excluded.version; END"},
+};
+
+#undef BUMP_ROOM_VERSION
+#undef NEXT_ROOM_VERSION
 
 [[noreturn]] void fail(const QString& what, const QSqlError& error) {
     throw std::runtime_error((what + QStringLiteral(": ") + error.text()).toStdString());
@@ -202,6 +221,12 @@ void Database::createSchema() {
     transaction([this] {
         for (const char* statement : kSchema)
             exec(QString::fromUtf8(statement));
+        for (const Trigger& trigger : kTriggers) {
+            const QString name = QString::fromLatin1(trigger.name);
+            exec(QStringLiteral("DROP TRIGGER IF EXISTS ") + name);
+            exec(QStringLiteral("CREATE TRIGGER ") + name + QLatin1Char(' ') +
+                 QString::fromLatin1(trigger.definition));
+        }
     });
 }
 

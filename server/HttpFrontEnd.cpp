@@ -7,6 +7,7 @@
 
 #include <QHttpServerRequest>
 #include <QMetaEnum>
+#include <QTcpSocket>
 
 namespace zelk::server {
 
@@ -49,6 +50,9 @@ bool HttpFrontEnd::handleRequest(const QHttpServerRequest& request, QTcpSocket* 
     const QByteArray path = request.url().path(QUrl::FullyEncoded).toUtf8();
     if (path == "/ws" && isWebSocketUpgrade(request) && acceptsWebSockets()) {
         // Writing nothing lets QAbstractHttpServer hand the socket to newWebSocketConnection.
+        // Live frames are small: without this, Nagle's algorithm holds each one back until the
+        // previous is acknowledged, tens of milliseconds under load.
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         qCInfo(lcServer).noquote() << method << "/ws" << 101;
         return true;
     }

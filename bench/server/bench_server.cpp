@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 
 using namespace zelk::test;
 using namespace zelk::server;
@@ -66,6 +67,7 @@ private slots:
                 server.rooms().ensureWall(userId);
                 const QString deviceId =
                     server.accounts().openSession(userId, "bench", "web").deviceId;
+                m_peerDevices.append(deviceId);
                 const QString room = server.rooms().openDirect(m_owner.userId, userId);
                 server.messages().send({userId, deviceId},
                                        {{"roomId", room},
@@ -92,18 +94,20 @@ private slots:
                 kRooms);
         QBENCHMARK {
             // A change first, so that the answer is computed rather than reused.
-            m_server->server().database().transaction([] {});
+            changeOneRoom();
             m_http->get(path, m_owner.token);
         }
     }
 
     // Separate from the QBENCHMARK functions, which Qt Test may run many times.
     void medians() {
-        reportMedian("history page of 15", historyPath(), false);
-        reportMedian("contact list of 2000 rooms, unchanged", QStringLiteral("/v1/contact-list"),
-                     false);
-        reportMedian("contact list of 2000 rooms, after a change",
-                     QStringLiteral("/v1/contact-list"), true);
+        reportMedian("history page of 15", historyPath());
+        reportMedian("contact list of 2000 rooms, unchanged", QStringLiteral("/v1/contact-list"));
+        reportMedian("contact list of 2000 rooms, after an empty commit",
+                     QStringLiteral("/v1/contact-list"),
+                     [this] { m_server->server().database().transaction([] {}); });
+        reportMedian("contact list of 2000 rooms, after a new message in one room",
+                     QStringLiteral("/v1/contact-list"), [this] { changeOneRoom(); });
     }
 
 private:
@@ -112,13 +116,28 @@ private:
                "/messages?limit=15&before=" + QUrl::toPercentEncoding(timeAt(kHistoryMessages / 2));
     }
 
-    // afterChange: commit an (empty) change before each request, so no cached answer serves it.
-    void reportMedian(const char* what, const QString& path, bool afterChange) {
+    // A peer's new message in one of the owner's rooms: the owner's list changes in one row.
+    void changeOneRoom() {
+        const int peer = m_changes % kRooms;
+        const QString userId = QStringLiteral("peer%1").arg(peer);
+        m_server->server().messages().send(
+            {userId, m_peerDevices[peer]},
+            {{"roomId", RoomService::directRoomId(m_owner.userId, userId)},
+             {"messageId", "change-" + QString::number(m_changes)},
+             {"ciphertext", "Новое от " + userId},
+             {"sentAt", timeAt(2 * kHistoryMessages + m_changes)},
+             {"kind", "text"}});
+        ++m_changes;
+    }
+
+    // change: run before each request, so that no kept answer serves it as it stands.
+    void reportMedian(const char* what, const QString& path,
+                      const std::function<void()>& change = {}) {
         QList<qint64> samples;
         QElapsedTimer timer;
         for (int i = 0; i < kSamples; ++i) {
-            if (afterChange)
-                m_server->server().database().transaction([] {});
+            if (change)
+                change();
             timer.start();
             m_http->get(path, m_owner.token);
             samples.append(timer.nsecsElapsed());
@@ -132,6 +151,8 @@ private:
     std::unique_ptr<TestHttpClient> m_http;
     TestUser m_owner;
     QString m_historyRoom;
+    QStringList m_peerDevices;
+    int m_changes = 0;
 };
 
 QTEST_GUILESS_MAIN(ServerBench)
