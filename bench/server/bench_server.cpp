@@ -2,6 +2,7 @@
 // 100 000 messages, and the contact list of a user in 2 000 rooms. Prints the median of
 // kSamples requests besides the QBENCHMARK mean.
 #include "AccountService.h"
+#include "ContactListQuery.h"
 #include "Database.h"
 #include "MessageService.h"
 #include "PasswordHasher.h"
@@ -108,6 +109,7 @@ private slots:
                      [this] { m_server->server().database().transaction([] {}); });
         reportMedian("contact list of 2000 rooms, after a new message in one room",
                      QStringLiteral("/v1/contact-list"), [this] { changeOneRoom(); });
+        reportQueryMedian();
     }
 
 private:
@@ -144,6 +146,24 @@ private:
         }
         std::sort(samples.begin(), samples.end());
         qInfo("%s: median %.2f ms, 95th percentile %.2f ms over %d requests", what,
+              samples[kSamples / 2] / 1e6, samples[kSamples * 95 / 100] / 1e6, kSamples);
+    }
+
+    // The answer's own cost after a change, without the HTTP round trip around it.
+    void reportQueryMedian() {
+        const ContactListQuery query(m_server->server().database());
+        query.contactsJson(m_owner.userId);
+        QList<qint64> samples;
+        QElapsedTimer timer;
+        for (int i = 0; i < kSamples; ++i) {
+            changeOneRoom();
+            timer.start();
+            query.contactsJson(m_owner.userId);
+            samples.append(timer.nsecsElapsed());
+        }
+        std::sort(samples.begin(), samples.end());
+        qInfo("contact list rows after a new message in one room, in-process: median %.2f ms, "
+              "95th percentile %.2f ms over %d requests",
               samples[kSamples / 2] / 1e6, samples[kSamples * 95 / 100] / 1e6, kSamples);
     }
 
