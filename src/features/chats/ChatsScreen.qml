@@ -23,6 +23,38 @@ Rectangle {
         serverUrl: AppContext.serverUrl
         onKeyboardDismissRequested: screen.forceActiveFocus()
         onChatRequested: location => AppContext.appRouter.push(location)
+        onCreateGroupRequested: {
+            if (AppContext.sessionProvider.state.isAuthenticated)
+                createGroupSheet.createObject(screen, { inbox: screen.inbox }).open()
+        }
+    }
+
+    NotificationsSheetController {
+        id: notificationsSheet
+        objectName: "notificationsSheetController"
+        notifications: screen.notifications
+        session: AppContext.sessionProvider
+        serverUrl: AppContext.serverUrl
+        onSheetRequested: notificationsSheetView.open()
+        onNoticeRequested: text => notice.show(text)
+        onProfileRequested: location => AppContext.appRouter.push(location)
+    }
+
+    NotificationsSheet {
+        id: notificationsSheetView
+        objectName: "notificationsSheet"
+        controller: notificationsSheet
+    }
+
+    // Made anew each time the sheet opens, so its inputs and choice start empty.
+    Component {
+        id: createGroupSheet
+
+        CreateGroupSheet {
+            objectName: "createGroupSheet"
+            onClosed: destroy()
+            onChatRequested: location => AppContext.appRouter.push(location)
+        }
     }
 
     // A tap outside the header's controls drops the keyboard (the header's own buttons
@@ -70,6 +102,10 @@ Rectangle {
                 color: Theme.colors.surfaceMuted
                 iconColor: chats.unreadNotifications >= 1 ? Theme.colors.accent
                                                           : Theme.colors.textSecondary
+                onClicked: {
+                    screen.forceActiveFocus()
+                    notificationsSheet.open()
+                }
 
                 Rectangle {
                     objectName: "bellPill"
@@ -309,5 +345,13 @@ Rectangle {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         router: AppContext.appRouter
+    }
+
+    FloatingNotice {
+        id: notice
+        objectName: "floatingNotice"
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: bottomNav.top
+        anchors.bottomMargin: 16
     }
 }
