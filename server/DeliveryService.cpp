@@ -44,29 +44,20 @@ void DeliveryService::acknowledge(const AuthUser& caller, const QString& message
         raiseStatus(message, status);
 }
 
-void DeliveryService::recordLiveReceipts(const QList<LiveReceipt>& receipts) {
-    const QString received = QStringLiteral("received");
-    QList<const LiveReceipt*> raised;
+void DeliveryService::requeueMissed(const MessageRecord& message, const QStringList& deviceIds,
+                                    bool receivedElsewhere) {
     m_db.transaction([&] {
-        for (const LiveReceipt& receipt : receipts) {
-            for (const QString& deviceId : receipt.deviceIds) {
-                m_db.exec(QStringLiteral("DELETE FROM offline_queue WHERE device_id = ? AND "
-                                         "message_seq = ?"),
-                          {deviceId, receipt.seq});
-            }
-            // Only ever forward: a message already displayed stays so.
-            const SqlRows update = m_db.exec(
-                QStringLiteral("UPDATE messages SET delivery_status = ? WHERE seq = ? AND "
-                               "delivery_status NOT IN ('received', 'displayed')"),
-                {received, receipt.seq});
-            if (update.numRowsAffected() > 0)
-                raised.append(&receipt);
+        for (const QString& deviceId : deviceIds) {
+            m_db.exec(QStringLiteral("INSERT OR IGNORE INTO offline_queue (device_id, "
+                                     "message_seq) VALUES (?, ?)"),
+                      {deviceId, message.seq});
+        }
+        if (!receivedElsewhere) {
+            m_db.exec(QStringLiteral("UPDATE messages SET delivery_status = 'sent' WHERE seq = ? "
+                                     "AND delivery_status = 'received'"),
+                      {message.seq});
         }
     });
-    for (const LiveReceipt* receipt : raised) {
-        emit m_events.deliveryStatusChanged(receipt->roomId, receipt->messageId, receipt->senderId,
-                                            received);
-    }
 }
 
 void DeliveryService::markRoomRead(const AuthUser& caller, const QString& roomId) {

@@ -27,17 +27,11 @@ public:
     // status: "received" or "displayed"; anything else is bad_request. The realtime side calls
     // it with "received" for each device that got the message over its socket.
     void acknowledge(const AuthUser& caller, const QString& messageId, const QString& status);
-    // One message as it reached other members' devices over their sockets.
-    struct LiveReceipt {
-        qint64 seq = 0;
-        QString roomId;
-        QString messageId;
-        QString senderId;
-        QStringList deviceIds;
-    };
-    // Each message leaves those devices' offline queues and counts as received; one transaction
-    // for the whole batch, the sender's new statuses announced after it commits.
-    void recordLiveReceipts(const QList<LiveReceipt>& receipts);
+    // Devices that were counted as live when a message was stored but lost their connection
+    // before its frame went out: the message goes back into their offline queues, and back to
+    // "sent" when no other device got it.
+    void requeueMissed(const MessageRecord& message, const QStringList& deviceIds,
+                       bool receivedElsewhere);
     // The caller's read mark moves to the room's newest message; the others' messages there
     // count as displayed.
     void markRoomRead(const AuthUser& caller, const QString& roomId);

@@ -9,6 +9,8 @@
 #include "ReactionService.h"
 #include "RoomService.h"
 
+#include <QJsonDocument>
+
 namespace zelk::server {
 
 namespace {
@@ -99,7 +101,9 @@ MessageService::SendResult MessageService::send(const AuthUser& caller, const QJ
     }
 
     const SendResult result = m_db.transaction([&] {
-        if (const std::optional<qint64> seq = storeNew(message, room.kind)) {
+        const QStringList liveDeviceIds =
+            m_liveDevices ? m_liveDevices(message.roomId, message.senderId) : QStringList();
+        if (const std::optional<qint64> seq = storeNew(message, room.kind, liveDeviceIds)) {
             // What was just written is known; only the sender's profile is read.
             message.seq = *seq;
             SqlRows sender = m_db.exec(
@@ -122,7 +126,12 @@ MessageService::SendResult MessageService::send(const AuthUser& caller, const QJ
 }
 
 std::optional<qint64> MessageService::storeNew(const MessageRecord& message,
-                                               const QString& roomKind) {
+                                               const QString& roomKind,
+                                               const QStringList& liveDeviceIds) {
+    // The answer and the broadcast show the message as stored before anyone got it ("sent");
+    // the sender learns "received" right after, as its own acknowledgement.
+    const QString storedStatus =
+        liveDeviceIds.isEmpty() ? message.deliveryStatus : QStringLiteral("received");
     SqlRows insert = m_db.exec(
         QStringLiteral(
             "INSERT INTO messages (message_id, room_id, topic_id, sender_id, sender_device_id, "
@@ -140,7 +149,7 @@ std::optional<qint64> MessageService::storeNew(const MessageRecord& message,
          message.ciphertext,
          message.sentAt,
          message.kind,
-         message.deliveryStatus,
+         storedStatus,
          nullable(message.replyTo.messageId),
          nullable(message.replyTo.senderId),
          nullable(message.replyTo.kind),
@@ -168,12 +177,15 @@ std::optional<qint64> MessageService::storeNew(const MessageRecord& message,
                                        wallPostPreview(message));
         return seq;
     }
-    // Every device of the other members gets it in its offline queue until it is received.
+    // Every other device of the other members gets it in its offline queue until received.
     m_db.exec(QStringLiteral("INSERT INTO offline_queue (device_id, message_seq) "
                              "SELECT d.device_id, ? FROM devices d JOIN room_members m "
                              "ON m.user_id = d.user_id WHERE m.room_id = ? AND m.user_id <> ? "
-                             "AND m.role <> 'follower'"),
-              {seq, message.roomId, message.senderId});
+                             "AND m.role <> 'follower' "
+                             "AND d.device_id NOT IN (SELECT value FROM json_each(?))"),
+              {seq, message.roomId, message.senderId,
+               QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(liveDeviceIds))
+                                     .toJson(QJsonDocument::Compact))});
     return seq;
 }
 

@@ -7,7 +7,9 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace zelk::server {
@@ -32,6 +34,12 @@ public:
     // body: the camelCase send form (REST body or realtime frame).
     SendResult send(const AuthUser& caller, const QJsonObject& body);
 
+    // The devices of other members that get a room's new message over a live connection right
+    // after it is stored. Such a message is stored as received and stays out of those devices'
+    // offline queues, in the same commit: no second write when the frame goes out.
+    using LiveDevices = std::function<QStringList(const QString& roomId, const QString& senderId)>;
+    void setLiveDevices(LiveDevices liveDevices) { m_liveDevices = std::move(liveDevices); }
+
     // The newest `limit` messages older than `before` (text order), oldest first.
     // topicId "general" selects the messages without a topic.
     QList<MessageRecord> history(const AuthUser& caller, const QString& roomId,
@@ -55,13 +63,15 @@ private:
     MessageRecord requireOwn(const AuthUser& caller, const QString& messageId) const;
     MessageRecord requireReactable(const AuthUser& caller, const QString& messageId) const;
     // The new message's seq, or nothing when its id is already stored.
-    std::optional<qint64> storeNew(const MessageRecord& message, const QString& roomKind);
+    std::optional<qint64> storeNew(const MessageRecord& message, const QString& roomKind,
+                                   const QStringList& liveDeviceIds);
 
     Database& m_db;
     RoomService& m_rooms;
     ReactionService& m_reactions;
     NotificationService& m_notifications;
     MessageEvents& m_events;
+    LiveDevices m_liveDevices;
 };
 
 } // namespace zelk::server

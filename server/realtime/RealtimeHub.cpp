@@ -67,9 +67,14 @@ RealtimeHub::RealtimeHub(HttpFrontEnd& frontEnd, Services services, QObject* par
     connect(&events, &MessageEvents::messageDeleted, this, &RealtimeHub::announceDeletion);
     connect(&events, &MessageEvents::reactionsChanged, this, &RealtimeHub::announceReactions);
     connect(&events, &MessageEvents::deliveryStatusChanged, this, &RealtimeHub::announceStatus);
+    m_services.messages.setLiveDevices([this](const QString& roomId, const QString& senderId) {
+        return liveDevices(roomId, senderId);
+    });
 }
 
-RealtimeHub::~RealtimeHub() = default;
+RealtimeHub::~RealtimeHub() {
+    m_services.messages.setLiveDevices({});
+}
 
 void RealtimeHub::acceptConnection(std::unique_ptr<QWebSocket> socket) {
     if (!socket)
@@ -227,33 +232,49 @@ void RealtimeHub::deliverStored(const MessageRecord& message) {
     QJsonObject frame = message.toWsJson({});
     frame.insert(kType, QStringLiteral("message"));
     const QString text = jsonText(frame);
-    DeliveryService::LiveReceipt receipt{
-        message.seq, message.roomId, message.messageId, message.senderId, {}};
+    QStringList received;
+    QStringList missed;
     // A copy: a socket found too slow is dropped while the list is walked.
     const QList<SocketSession*> sessions = m_roomSessions.value(message.roomId);
     for (SocketSession* session : sessions) {
+        const AuthUser device = session->user(); // cleared if the socket is dropped
         session->sendText(text);
-        if (!session->isJoined())
-            continue; // closed as too slow: it never got the frame
-        const AuthUser& device = session->user();
-        if (device.userId != message.senderId && !receipt.deviceIds.contains(device.deviceId))
-            receipt.deviceIds.append(device.deviceId);
+        if (device.userId == message.senderId)
+            continue;
+        (session->isJoined() ? received : missed).append(device.deviceId);
     }
-    if (receipt.deviceIds.isEmpty())
+    // Stored as received by the devices joined here (see MessageService::setLiveDevices); a
+    // device whose only socket was dropped as too slow never got it.
+    for (const QString& deviceId : std::as_const(received))
+        missed.removeAll(deviceId);
+    if (!missed.isEmpty()) {
+        try {
+            m_services.delivery.requeueMissed(message, missed, !received.isEmpty());
+        } catch (const std::exception& error) {
+            qCWarning(lcServer) << "undelivered message not queued again:" << error.what();
+        }
+    }
+    if (received.isEmpty())
         return;
-    // Recorded once the frame that caused the message has been answered, so the sender sees
-    // "sent" before "received"; one transaction for all that arrived meanwhile.
-    if (m_receipts.isEmpty())
-        QTimer::singleShot(0, this, &RealtimeHub::flushReceipts);
-    m_receipts.append(std::move(receipt));
+    if (m_receivedToAnnounce.isEmpty())
+        QTimer::singleShot(0, this, &RealtimeHub::announceReceipts);
+    m_receivedToAnnounce.append(message);
 }
 
-void RealtimeHub::flushReceipts() {
-    try {
-        m_services.delivery.recordLiveReceipts(std::exchange(m_receipts, {}));
-    } catch (const std::exception& error) {
-        qCWarning(lcServer) << "realtime receipts not stored:" << error.what();
+void RealtimeHub::announceReceipts() {
+    for (const MessageRecord& message : std::exchange(m_receivedToAnnounce, {}))
+        announceStatus(message.roomId, message.messageId, message.senderId,
+                       QStringLiteral("received"));
+}
+
+QStringList RealtimeHub::liveDevices(const QString& roomId, const QString& senderId) const {
+    QStringList devices;
+    for (const SocketSession* session : m_roomSessions.value(roomId)) {
+        const AuthUser& device = session->user();
+        if (device.userId != senderId && !devices.contains(device.deviceId))
+            devices.append(device.deviceId);
     }
+    return devices;
 }
 
 void RealtimeHub::announceEdit(const QString& roomId, const QString& messageId,

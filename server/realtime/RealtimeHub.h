@@ -1,7 +1,6 @@
 #pragma once
 
 #include "ApiRequest.h"
-#include "DeliveryService.h"
 #include "MessageRecord.h"
 
 #include <QHash>
@@ -19,6 +18,7 @@ namespace zelk::server {
 
 class AccountService;
 class Database;
+class DeliveryService;
 class HttpFrontEnd;
 class MessageEvents;
 class MessageService;
@@ -62,7 +62,9 @@ private:
     QJsonObject joinedFrame(const AuthUser& user, const QString& roomId) const;
 
     void deliverStored(const MessageRecord& message);
-    void flushReceipts();
+    // Devices of other members than senderId with a socket joined to roomId.
+    QStringList liveDevices(const QString& roomId, const QString& senderId) const;
+    void announceReceipts();
     void announceEdit(const QString& roomId, const QString& messageId, const QString& ciphertext,
                       const QString& editedAt);
     void announceDeletion(const QString& roomId, const QString& messageId);
@@ -83,7 +85,9 @@ private:
     QSet<SocketSession*> m_sessions;
     QHash<QString, QList<SocketSession*>> m_roomSessions;
     QHash<QString, int> m_joinedPerUser;
-    QList<DeliveryService::LiveReceipt> m_receipts;
+    // Messages that reached another member's socket, announced as "received" to their senders
+    // once the frame that caused them has been answered.
+    QList<MessageRecord> m_receivedToAnnounce;
 };
 
 } // namespace zelk::server

@@ -7,6 +7,7 @@
 #include "realtime/RealtimeHub.h"
 #include "realtime/SocketSession.h"
 
+#include "DeliveryService.h"
 #include "MessageService.h"
 
 #include <QHostAddress>
@@ -14,6 +15,7 @@
 #include <QTcpSocket>
 
 using namespace zelk::test;
+using zelk::server::MessageRecord;
 using zelk::server::SocketSession;
 
 namespace {
@@ -335,6 +337,8 @@ private slots:
                 QJsonObject{{"type", "join"}, {"roomId", m_group}, {"authToken", m_bob.token}})
                 .toJson(QJsonDocument::Compact)));
         QTRY_COMPARE(m_server->server().realtime().connectionCount(), 2);
+        QTRY_VERIFY(stalled.bytesAvailable() > 0); // "joined": it counts as live from here on
+        stalled.readAll();
 
         constexpr int kMessages = 1200;
         const QString text(16 * 1024, QChar(u'ж'));
@@ -358,6 +362,15 @@ private slots:
         QTRY_COMPARE(healthy.framesOfType("message").size(), sent);
         QCOMPARE(healthy.framesOfType("message").last().value("messageId").toString(),
                  "flood-" + QString::number(sent - 1));
+        // The message whose frame found the socket too slow was never delivered to it: it
+        // waits in that device's offline queue, while the ones handed to the socket do not.
+        QStringList queuedFlood;
+        for (const MessageRecord& queued :
+             m_server->server().delivery().offlineQueue({m_bob.userId, m_bob.deviceId}, 100000)) {
+            if (queued.messageId.startsWith("flood-"))
+                queuedFlood.append(queued.messageId);
+        }
+        QCOMPARE(queuedFlood, QStringList{"flood-" + QString::number(sent - 1)});
     }
 
     void assistantAnswersInItsRoom() {
