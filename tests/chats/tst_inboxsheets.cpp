@@ -230,6 +230,7 @@ private slots:
     void notificationsSheetOpensTheAuthorsProfile() {
         QFETCH(bool, dark);
         setDark(dark);
+        saveScreen(dark ? u"inbox-dark.png"_s : u"inbox-light.png"_s);
         tap(find(u"bellButton"_s));
         auto* sheet = m_screen->findChild<QObject*>(u"notificationsSheet"_s);
         QTRY_VERIFY(sheet->property("opened").toBool());
