@@ -1,11 +1,13 @@
 // An inbox of 5 000 rooms: the merge of a freshly loaded contact list with the local activity,
-// and one live message applied to the inbox and shown through the list model.
+// and one live message applied to the inbox and shown through the list model, and through
+// the inbox screen's state.
 #include "api/ApiClient.h"
 #include "core/SessionController.h"
 #include "core/SessionRepository.h"
 #include "core/inbox/InboxController.h"
 #include "core/inbox/InboxListModel.h"
 #include "core/inbox/RoomActivityMap.h"
+#include "features/chats/ChatsController.h"
 #include "platform/InMemoryPreferences.h"
 #include "platform/InMemorySecureStore.h"
 
@@ -82,6 +84,46 @@ template <typename T> T runToEnd(QCoro::Task<T> task) {
     return QCoro::waitFor(std::move(task));
 }
 
+// Alice's inbox loaded from the fixed service, and a stream of new messages for it.
+struct LoadedInbox {
+    LoadedInbox()
+        : service(contactListBody())
+        , api(service.baseUrl())
+        , repository(secureStore, preferences)
+        , session(repository)
+        , inbox(api, session) {
+        runToEnd(session.save(Session{.authToken = u"bench-token"_s,
+                                      .userId = u"alice"_s,
+                                      .deviceId = u"d1"_s,
+                                      .deviceName = u"bench"_s,
+                                      .hasRestored = true}));
+    }
+
+    void load() { runToEnd(inbox.refresh()); }
+
+    // A new newest message in another room each time, from `senderId`.
+    ChatMessage applyNextMessage(const QString& senderId) {
+        ++sequence;
+        ChatMessage message;
+        message.senderId = senderId;
+        message.deliveryStatus = u"sent"_s;
+        message.roomId = u"direct_alice__user%1"_s.arg((sequence * 7919) % roomCount);
+        message.messageId = u"live-%1"_s.arg(sequence);
+        message.sentAt = timeAt(roomCount + sequence);
+        inbox.applyMessage(message, u"Новое сообщение"_s);
+        return message;
+    }
+
+    FixedJsonService service;
+    ApiClient api;
+    InMemorySecureStore secureStore;
+    InMemoryPreferences preferences;
+    SessionRepository repository;
+    SessionController session;
+    InboxController inbox;
+    int sequence = 0;
+};
+
 } // namespace
 
 class InboxBenchmark : public QObject {
@@ -105,36 +147,36 @@ private slots:
     }
 
     void applyMessageWithTheListModel() {
-        FixedJsonService service(contactListBody());
-        ApiClient api(service.baseUrl());
-        InMemorySecureStore secureStore;
-        InMemoryPreferences preferences;
-        SessionRepository repository(secureStore, preferences);
-        SessionController session(repository);
-        runToEnd(session.save(Session{.authToken = u"bench-token"_s,
-                                      .userId = u"alice"_s,
-                                      .deviceId = u"d1"_s,
-                                      .deviceName = u"bench"_s,
-                                      .hasRestored = true}));
-        InboxController inbox(api, session);
+        LoadedInbox loaded;
         InboxListModel model;
-        model.setInbox(&inbox);
-        runToEnd(inbox.refresh());
+        model.setInbox(&loaded.inbox);
+        loaded.load();
         QCOMPARE(model.count(), roomCount);
 
         // Each call brings a new newest message to another room, which moves to the top.
-        int sequence = 0;
         ChatMessage message;
-        message.senderId = u"alice"_s;
-        message.deliveryStatus = u"sent"_s;
         QBENCHMARK {
-            ++sequence;
-            message.roomId = u"direct_alice__user%1"_s.arg((sequence * 7919) % roomCount);
-            message.messageId = u"live-%1"_s.arg(sequence);
-            message.sentAt = timeAt(roomCount + sequence);
-            inbox.applyMessage(message, u"Новое сообщение"_s);
+            message = loaded.applyNextMessage(u"alice"_s);
         }
         QCOMPARE(model.data(model.index(0), InboxListModel::RoomIdRole).toString(), message.roomId);
+    }
+
+    // The same message as the inbox screen sees it: its rows, filter and highlights.
+    void applyMessageOnTheInboxScreen() {
+        LoadedInbox loaded;
+        ChatsController screen;
+        screen.setSession(&loaded.session);
+        screen.setInbox(&loaded.inbox);
+        loaded.load();
+        QCOMPARE(screen.rows()->count(), roomCount);
+
+        ChatMessage message;
+        QBENCHMARK {
+            message = loaded.applyNextMessage(u"user1"_s);
+        }
+        QCOMPARE(screen.rows()->data(screen.rows()->index(0), ChatsListModel::RoomIdRole),
+                 QVariant(message.roomId));
+        QVERIFY(screen.isHighlighted(message.roomId));
     }
 };
 

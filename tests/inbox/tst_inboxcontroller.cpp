@@ -1,8 +1,10 @@
 #include "InboxFixture.h"
 
 #include "core/inbox/InboxController.h"
+#include "core/inbox/InboxListModel.h"
 #include "support/AwaitTask.h"
 
+#include <QJsonArray>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -201,6 +203,49 @@ private slots:
         await(inbox.refresh());
         QCOMPARE(find(inbox.contacts(), room)->lastMessagePreview, u"мой ответ"_s);
         QCOMPARE(status(), u"received"_s);
+    }
+
+    void aLiveMessageNamesTheOneChangedRow() {
+        InboxFixture fixture;
+        fixture.signInAlice();
+        InboxController inbox(*fixture.api, *fixture.session);
+        InboxListModel model;
+        model.setInbox(&inbox);
+        await(inbox.refresh());
+        QCOMPARE(inbox.changedIndex(), -1);
+        const QString room = fixture.directRoomId;
+        const qsizetype roomCount = inbox.contacts().size();
+
+        // A new room comes first or last: the index follows the list as reloaded.
+        const TestUser carol = fixture.server.signUp(u"carol"_s);
+        fixture.http.postJson(u"/v1/rooms/direct"_s,
+                              {{u"participantUserIds"_s, QJsonArray{carol.userId}}},
+                              fixture.alice.token);
+        await(inbox.refresh());
+        QCOMPARE(inbox.contacts().size(), roomCount + 1);
+        QCOMPARE(inbox.changedIndex(), -1);
+
+        const QList<Contact> before = inbox.contacts();
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy updates(&model, &QAbstractItemModel::dataChanged);
+        inbox.applyMessage(sentByAlice(room, u"m1"_s, later), u"мой ответ"_s);
+        const qsizetype changed = inbox.changedIndex();
+        QVERIFY(changed >= 0);
+        QCOMPARE(inbox.contacts().at(changed).roomId, room);
+        QCOMPARE(inbox.contacts().at(changed).lastMessagePreview, u"мой ответ"_s);
+        for (qsizetype row = 0; row < before.size(); ++row) {
+            if (row != changed)
+                QCOMPARE(inbox.contacts().at(row), before.at(row));
+        }
+        QCOMPARE(model.contactAt(0).roomId, room);
+        QCOMPARE(resets.size(), 0);
+        QCOMPARE(updates.size(), 1);
+
+        // A room the list does not have yet changes no row it knows.
+        inbox.applyMessage(sentByAlice(u"direct_unknown"_s, u"m2"_s, later), u"где-то"_s);
+        QCOMPARE(inbox.changedIndex(), -1);
+        QCOMPARE(inbox.contacts().size(), roomCount + 1);
+        QCOMPARE(find(inbox.contacts(), room)->lastMessagePreview, u"мой ответ"_s);
     }
 };
 

@@ -10,6 +10,11 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace zelk {
 
+namespace {
+// In the room index: the room has several rows.
+constexpr qsizetype ambiguousRoom = -2;
+} // namespace
+
 InboxController::InboxController(ApiClient& apiClient, SessionController& session, QObject* parent)
     : QObject(parent)
     , m_apiClient(apiClient)
@@ -102,12 +107,42 @@ void InboxController::applyActivity(const QString& roomId, const RoomActivity& a
 // Every other row of the shown list already carries the activity known for its room, so
 // merging the one room that changed is enough.
 void InboxController::emitMerged(const QString& roomId) {
-    setState(State::fromData(m_activities.mergeRoom(contacts(), roomId)));
+    const qsizetype row = indexOfRoom(roomId);
+    if (row < 0) {
+        // Absent, or shown in several rows: every row of the room is merged.
+        setState(State::fromData(m_activities.mergeRoom(contacts(), roomId)));
+        return;
+    }
+    QList<Contact> next = contacts();
+    if (std::optional<Contact> merged = m_activities.mergedContact(std::as_const(next).at(row)))
+        next[row] = std::move(*merged);
+    setState(State::fromData(std::move(next)), row);
 }
 
-void InboxController::setState(State next) {
+void InboxController::setState(State next, qsizetype changedIndex) {
+    if (changedIndex < 0) {
+        m_indexOfRoom.clear();
+        m_roomsIndexed = false;
+    }
+    m_changedIndex = changedIndex;
     const State previous = std::exchange(m_state, std::move(next));
     emit stateChanged(previous, m_state);
+}
+
+qsizetype InboxController::indexOfRoom(const QString& roomId) {
+    if (!m_roomsIndexed) {
+        const QList<Contact> shown = contacts();
+        m_indexOfRoom.reserve(shown.size());
+        for (qsizetype row = 0; row < shown.size(); ++row) {
+            const auto known = m_indexOfRoom.find(shown.at(row).roomId);
+            if (known == m_indexOfRoom.end())
+                m_indexOfRoom.insert(shown.at(row).roomId, row);
+            else
+                known.value() = ambiguousRoom;
+        }
+        m_roomsIndexed = true;
+    }
+    return m_indexOfRoom.value(roomId, -1);
 }
 
 bool InboxController::isCurrentToken(const QString& token) const {

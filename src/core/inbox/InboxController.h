@@ -8,6 +8,7 @@
 #include "models/ChatMessage.h"
 #include "zelkcore.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -25,7 +26,8 @@ class SessionController;
 // The inbox: one Contact per room of the signed-in user, loaded from the service and laid
 // over with what the app itself learnt since (messages sent or received, statuses raised),
 // so that a room shows its newest message at once. Publishes a whole new state on every
-// change. The controller never reorders the list; screens sort it.
+// change, and tells listeners when only one row of it changed. The controller never
+// reorders the list; screens sort it.
 class ZELKCORE_EXPORT InboxController : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -42,6 +44,9 @@ public:
     State state() const { return m_state; }
     // The list of the current state; empty while loading or failed.
     QList<Contact> contacts() const;
+    // The position of the only contact the latest state change replaced, or -1 when the list
+    // may differ in any way. Listeners update that one row instead of comparing every row.
+    qsizetype changedIndex() const { return m_changedIndex; }
     bool isLoading() const { return m_state.isLoading(); }
     bool hasError() const { return m_state.hasError(); }
     QString errorText() const { return m_state.errorText(); }
@@ -73,7 +78,10 @@ private:
     QCoro::Task<QList<Contact>> loadContacts(QString token);
     void applyActivity(const QString& roomId, const RoomActivity& activity);
     void emitMerged(const QString& roomId);
-    void setState(State next);
+    // `changedIndex`: the one row that differs from the current list, or -1.
+    void setState(State next, qsizetype changedIndex = -1);
+    // The row of the room in the current list; negative when absent or in several rows.
+    qsizetype indexOfRoom(const QString& roomId);
     bool isCurrentToken(const QString& token) const;
     void reactToSession(const std::optional<Session>& previous, const Session& next);
 
@@ -81,6 +89,10 @@ private:
     SessionController& m_session;
     State m_state = State::loading();
     RoomActivityMap m_activities;
+    qsizetype m_changedIndex = -1;
+    // Row of each room of the current list, built when first needed after a new list.
+    QHash<QString, qsizetype> m_indexOfRoom;
+    bool m_roomsIndexed = false;
     SharedTask<QList<Contact>> m_refresh;
     // The token of the refresh that m_refresh runs, so that another session starts afresh.
     QString m_refreshToken;

@@ -14,10 +14,15 @@ void InboxListModel::setInbox(InboxController* inbox) {
     if (m_inbox)
         disconnect(m_inbox, nullptr, this, nullptr);
     m_inbox = inbox;
-    const auto show = [this] { setContacts(m_inbox ? m_inbox->contacts() : QList<Contact>{}); };
-    if (m_inbox)
-        connect(m_inbox, &InboxController::stateChanged, this, show);
-    show();
+    if (m_inbox) {
+        connect(m_inbox, &InboxController::stateChanged, this, [this] {
+            const QList<Contact> contacts = m_inbox->contacts();
+            const qsizetype changed = m_inbox->changedIndex();
+            if (changed < 0 || !updateContact(contacts, changed))
+                setContacts(contacts);
+        });
+    }
+    setContacts(m_inbox ? m_inbox->contacts() : QList<Contact>{});
     emit inboxChanged();
 }
 
@@ -29,6 +34,18 @@ void InboxListModel::setContacts(const QList<Contact>& contacts) {
         rebuild(contacts);
     if (m_rows.size() != previousCount)
         emit countChanged();
+}
+
+bool InboxListModel::updateContact(const QList<Contact>& contacts, qsizetype sourceIndex) {
+    if (contacts.size() != m_rows.size() || sourceIndex < 0 || sourceIndex >= contacts.size())
+        return false;
+    const Contact& contact = contacts.at(sourceIndex);
+    const Contact& shown = m_rows.at(m_rowOfSource.at(sourceIndex)).contact;
+    if (contact.roomId != shown.roomId)
+        return false;
+    if (contact != shown)
+        updateRow(sourceIndex, contact);
+    return true;
 }
 
 bool InboxListModel::isBefore(const Row& a, const Row& b) {

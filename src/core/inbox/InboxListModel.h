@@ -60,6 +60,10 @@ public:
 
     // Shows `contacts` (in the controller's order) as the smallest change from the rows shown.
     void setContacts(const QList<Contact>& contacts);
+    // Shows `contacts` when only the row at `sourceIndex` may differ from the list shown:
+    // one row updated, and moved when its time changed. False, changing nothing, when the
+    // list shown has other rooms.
+    bool updateContact(const QList<Contact>& contacts, qsizetype sourceIndex);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;

@@ -29,10 +29,10 @@ public:
     QList<Contact> mergeContactsWithLocalActivity(QList<Contact> contacts) const;
     // The same, only for the rows of one room; the others are taken as already merged.
     QList<Contact> mergeRoom(QList<Contact> merged, const QString& roomId) const;
+    // One row as it should be shown; nothing when it already is.
+    std::optional<Contact> mergedContact(const Contact& contact) const;
 
 private:
-    // The row as it should be shown; nothing when it already is.
-    std::optional<Contact> mergedContact(const Contact& contact) const;
     static bool isActivityNewerThanContact(const RoomActivity& activity, const Contact& contact);
     static bool isActivityNewerOrSame(const RoomActivity& next, const RoomActivity& previous);
     static QString mergeDeliveryStatus(const QString& current, const QString& incoming);

@@ -35,7 +35,7 @@ void ChatsController::setInbox(InboxController* inbox) {
     if (m_inbox) {
         connect(m_inbox, &InboxController::stateChanged, this,
                 [this](const InboxController::State& previous, const InboxController::State& next) {
-                    showInbox();
+                    showInbox(m_inbox->changedIndex());
                     handleContactsChanged(previous, next);
                 });
     }
@@ -204,8 +204,10 @@ QString ChatsController::currentUserId() const {
     return m_session ? m_session->state().userId : QString();
 }
 
-void ChatsController::showInbox() {
-    m_rows.setContacts(m_inbox ? m_inbox->contacts() : QList<Contact>{});
+void ChatsController::showInbox(qsizetype changedIndex) {
+    const QList<Contact> contacts = m_inbox ? m_inbox->contacts() : QList<Contact>{};
+    if (changedIndex < 0 || !m_rows.updateContact(contacts, changedIndex))
+        m_rows.setContacts(contacts);
     emit listStateChanged();
 }
 
@@ -214,18 +216,28 @@ void ChatsController::handleContactsChanged(const InboxController::State& previo
     const QString userId = currentUserId();
     if (userId.isEmpty() || !next.hasData())
         return;
+    const auto isNewsFromOthers = [&userId](const Contact* old, const Contact& contact) {
+        const bool changed = !old || old->lastMessageAt != contact.lastMessageAt ||
+                             old->lastMessagePreview != contact.lastMessagePreview ||
+                             old->lastMessageSenderId != contact.lastMessageSenderId;
+        return changed && !contact.lastMessageSenderId.isEmpty() &&
+               contact.lastMessageSenderId != userId;
+    };
+    // One row replaced: only that row can bring news.
+    const qsizetype changedIndex = m_inbox ? m_inbox->changedIndex() : -1;
+    if (changedIndex >= 0 && previous.hasData() && previous.data().size() == next.data().size()) {
+        const Contact& contact = next.data().at(changedIndex);
+        if (isNewsFromOthers(&previous.data().at(changedIndex), contact))
+            highlightRoom(contact.roomId);
+        return;
+    }
     QHash<QString, const Contact*> before;
     if (previous.hasData()) {
         for (const Contact& contact : previous.data())
             before.insert(contact.roomId, &contact);
     }
     for (const Contact& contact : next.data()) {
-        const Contact* old = before.value(contact.roomId);
-        const bool changed = !old || old->lastMessageAt != contact.lastMessageAt ||
-                             old->lastMessagePreview != contact.lastMessagePreview ||
-                             old->lastMessageSenderId != contact.lastMessageSenderId;
-        if (changed && !contact.lastMessageSenderId.isEmpty() &&
-            contact.lastMessageSenderId != userId)
+        if (isNewsFromOthers(before.value(contact.roomId), contact))
             highlightRoom(contact.roomId);
     }
 }

@@ -122,7 +122,8 @@ signals:
 
 private:
     QString currentUserId() const;
-    void showInbox();
+    // `changedIndex`: the only row of the inbox that changed, or -1.
+    void showInbox(qsizetype changedIndex = -1);
     void handleContactsChanged(const InboxController::State& previous,
                                const InboxController::State& next);
     void highlightRoom(const QString& roomId);

@@ -5,6 +5,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+#include <numeric>
 #include <utility>
 
 namespace zelk {
@@ -82,22 +84,31 @@ QHash<int, QByteArray> ChatsListModel::roleNames() const {
 }
 
 void ChatsListModel::setContacts(const QList<Contact>& contacts) {
-    // Unchanged rooms keep their parsed time and search text.
-    QHash<QString, qsizetype> previousByRoom;
-    previousByRoom.reserve(m_entries.size());
-    for (qsizetype i = 0; i < m_entries.size(); ++i)
-        previousByRoom.insert(m_entries.at(i).contact.roomId, i);
-    QList<IndexedContact> entries;
-    entries.reserve(contacts.size());
-    for (const Contact& contact : contacts) {
-        const qsizetype previous = previousByRoom.value(contact.roomId, -1);
-        if (previous >= 0 && m_entries.at(previous).contact == contact)
-            entries.append(m_entries.at(previous));
-        else
-            entries.append(IndexedContact::from(contact));
+    // A state where a few rooms got new messages is shown row by row; more is a new list.
+    constexpr qsizetype rowByRowLimit = 8;
+    if (hasSameRooms(contacts)) {
+        QList<qsizetype> changed;
+        for (qsizetype entry = 0; entry < contacts.size() && changed.size() <= rowByRowLimit;
+             ++entry) {
+            if (!(m_entries.at(entry).contact == contacts.at(entry)))
+                changed.append(entry);
+        }
+        if (changed.size() <= rowByRowLimit) {
+            for (qsizetype entry : std::as_const(changed))
+                updateEntry(entry, contacts.at(entry));
+            return;
+        }
     }
-    const QList<IndexedContact> previousEntries = std::exchange(m_entries, std::move(entries));
-    showRows(filterIndexedContacts(m_entries, m_tab, m_search), previousEntries);
+    replaceEntries(contacts);
+}
+
+bool ChatsListModel::updateContact(const QList<Contact>& contacts, qsizetype index) {
+    if (index < 0 || contacts.size() != m_entries.size() ||
+        contacts.at(index).roomId != m_entries.at(index).contact.roomId)
+        return false;
+    if (!(m_entries.at(index).contact == contacts.at(index)))
+        updateEntry(index, contacts.at(index));
+    return true;
 }
 
 void ChatsListModel::setFilter(ChatsTab tab, const QString& searchInput) {
@@ -105,6 +116,7 @@ void ChatsListModel::setFilter(ChatsTab tab, const QString& searchInput) {
         return;
     m_tab = tab;
     m_search = searchInput;
+    m_query = searchQuery(searchInput);
     refilter();
 }
 
@@ -132,8 +144,88 @@ void ChatsListModel::setHighlighted(const QString& roomId, bool highlighted) {
         emit dataChanged(index(int(row)), index(int(row)), {HighlightedRole});
 }
 
+bool ChatsListModel::hasSameRooms(const QList<Contact>& contacts) const {
+    if (contacts.size() != m_entries.size())
+        return false;
+    for (qsizetype entry = 0; entry < contacts.size(); ++entry) {
+        const QString& shown = m_entries.at(entry).contact.roomId;
+        const QString& next = contacts.at(entry).roomId;
+        if (!shown.isSharedWith(next) && shown != next)
+            return false;
+    }
+    return true;
+}
+
+void ChatsListModel::replaceEntries(const QList<Contact>& contacts) {
+    // Unchanged rooms keep their parsed time and search text.
+    QList<IndexedContact> entries;
+    entries.reserve(contacts.size());
+    QHash<QString, qsizetype> entryOfRoom;
+    entryOfRoom.reserve(contacts.size());
+    for (const Contact& contact : contacts) {
+        const qsizetype previous = m_entryOfRoom.value(contact.roomId, -1);
+        if (previous >= 0 && m_entries.at(previous).contact == contact)
+            entries.append(m_entries.at(previous));
+        else
+            entries.append(IndexedContact::from(contact));
+        entryOfRoom.insert(contact.roomId, entries.size() - 1);
+    }
+    const QList<IndexedContact> previousEntries = std::exchange(m_entries, std::move(entries));
+    m_entryOfRoom = std::move(entryOfRoom);
+    m_order.resize(m_entries.size());
+    std::iota(m_order.begin(), m_order.end(), 0);
+    std::stable_sort(m_order.begin(), m_order.end(),
+                     [this](qsizetype a, qsizetype b) { return isAbove(a, b); });
+    showRows(filteredEntries(), previousEntries);
+}
+
+// One room's contact changed and nothing else: its row is found, and moved, by binary search.
+void ChatsListModel::updateEntry(qsizetype entry, const Contact& contact) {
+    const qsizetype oldOrder = placeOf(m_order, entry);
+    const qsizetype oldRow = placeOf(m_shown, entry);
+    m_entries[entry] = IndexedContact::from(contact);
+    m_order.move(oldOrder, placeFor(m_order, entry, oldOrder));
+
+    const bool shown = isShown(m_entries.at(entry), m_tab, m_query);
+    if (oldRow < 0 && shown) {
+        const qsizetype row = placeFor(m_shown, entry, -1);
+        beginInsertRows({}, int(row), int(row));
+        m_shown.insert(row, entry);
+        endInsertRows();
+        emit countChanged();
+    } else if (oldRow >= 0 && !shown) {
+        beginRemoveRows({}, int(oldRow), int(oldRow));
+        m_shown.removeAt(oldRow);
+        endRemoveRows();
+        emit countChanged();
+    } else if (shown) {
+        const qsizetype row = placeFor(m_shown, entry, oldRow);
+        if (row != oldRow) {
+            beginMoveRows({}, int(oldRow), int(oldRow), {}, int(row > oldRow ? row + 1 : row));
+            m_shown.move(oldRow, row);
+            endMoveRows();
+        }
+        emitRowsChanged(row, row);
+    }
+}
+
 void ChatsListModel::refilter() {
-    showRows(filterIndexedContacts(m_entries, m_tab, m_search), m_entries);
+    const QList<qsizetype> shown = filteredEntries();
+    const qsizetype previousCount = m_shown.size();
+    // The rows keep their contents: only which of them are shown changes.
+    applyRowChange(rowChange(m_shown, shown), shown);
+    if (m_shown.size() != previousCount)
+        emit countChanged();
+}
+
+QList<qsizetype> ChatsListModel::filteredEntries() const {
+    QList<qsizetype> shown;
+    shown.reserve(m_order.size());
+    for (qsizetype entry : m_order) {
+        if (isShown(m_entries.at(entry), m_tab, m_query))
+            shown.append(entry);
+    }
+    return shown;
 }
 
 void ChatsListModel::showRows(const QList<qsizetype>& shown,
@@ -156,6 +248,20 @@ void ChatsListModel::showRows(const QList<qsizetype>& shown,
 
     const qsizetype previousCount = m_shown.size();
     const RowChange change = rowChange(previousIds, nextIds);
+    applyRowChange(change, shown);
+    if (change.kind != RowChange::Reset) {
+        for (qsizetype row = 0; row < m_shown.size(); ++row) {
+            const Contact& contact = m_entries.at(m_shown.at(row)).contact;
+            const Contact* before = previousContacts.value(contact.roomId);
+            if (before && !(*before == contact))
+                emitRowsChanged(row, row);
+        }
+    }
+    if (m_shown.size() != previousCount)
+        emit countChanged();
+}
+
+void ChatsListModel::applyRowChange(const RowChange& change, const QList<qsizetype>& shown) {
     switch (change.kind) {
     case RowChange::Same:
         m_shown = shown;
@@ -182,16 +288,6 @@ void ChatsListModel::showRows(const QList<qsizetype>& shown,
         endResetModel();
         break;
     }
-    if (change.kind != RowChange::Reset) {
-        for (qsizetype row = 0; row < m_shown.size(); ++row) {
-            const Contact& contact = m_entries.at(m_shown.at(row)).contact;
-            const Contact* before = previousContacts.value(contact.roomId);
-            if (before && !(*before == contact))
-                emitRowsChanged(row, row);
-        }
-    }
-    if (m_shown.size() != previousCount)
-        emit countChanged();
 }
 
 void ChatsListModel::emitRowsChanged(qsizetype first, qsizetype last) {
@@ -200,11 +296,32 @@ void ChatsListModel::emitRowsChanged(qsizetype first, qsizetype last) {
 }
 
 qsizetype ChatsListModel::rowOfRoom(const QString& roomId) const {
-    for (qsizetype row = 0; row < m_shown.size(); ++row) {
-        if (m_entries.at(m_shown.at(row)).contact.roomId == roomId)
-            return row;
+    const qsizetype entry = m_entryOfRoom.value(roomId, -1);
+    return entry < 0 ? -1 : placeOf(m_shown, entry);
+}
+
+bool ChatsListModel::isAbove(qsizetype entry, qsizetype other) const {
+    return isNewerOrEarlierInList(m_entries.at(entry), entry, m_entries.at(other), other);
+}
+
+qsizetype ChatsListModel::placeOf(const QList<qsizetype>& sorted, qsizetype entry) const {
+    const auto place = std::lower_bound(sorted.cbegin(), sorted.cend(), entry,
+                                        [this](qsizetype a, qsizetype b) { return isAbove(a, b); });
+    return place != sorted.cend() && *place == entry ? place - sorted.cbegin() : -1;
+}
+
+qsizetype ChatsListModel::placeFor(const QList<qsizetype>& sorted, qsizetype entry,
+                                   qsizetype skip) const {
+    qsizetype low = 0;
+    qsizetype high = sorted.size() - (skip >= 0 ? 1 : 0);
+    while (low < high) {
+        const qsizetype middle = (low + high) / 2;
+        if (isAbove(sorted.at(skip >= 0 && middle >= skip ? middle + 1 : middle), entry))
+            low = middle + 1;
+        else
+            high = middle;
     }
-    return -1;
+    return low;
 }
 
 } // namespace zelk

@@ -5,6 +5,7 @@
 #include "zelkcore.h"
 
 #include <QAbstractListModel>
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QUrl>
@@ -53,6 +54,10 @@ public:
     Contact contactAt(int row) const { return m_entries.at(m_shown.at(row)).contact; }
 
     void setContacts(const QList<Contact>& contacts);
+    // Shows `contacts` when only the row at `index` may differ from the list shown: that row
+    // is updated, moved, inserted or removed on its own. False, changing nothing, when the
+    // list shown has other rooms.
+    bool updateContact(const QList<Contact>& contacts, qsizetype index);
     void setFilter(ChatsTab tab, const QString& searchInput);
     void setCurrentUserId(const QString& userId);
     void setServerUrl(const QUrl& serverUrl);
@@ -62,15 +67,31 @@ signals:
     void countChanged();
 
 private:
+    bool hasSameRooms(const QList<Contact>& contacts) const;
+    void replaceEntries(const QList<Contact>& contacts);
+    void updateEntry(qsizetype entry, const Contact& contact);
     void refilter();
+    QList<qsizetype> filteredEntries() const;
     void showRows(const QList<qsizetype>& shown, const QList<IndexedContact>& previousEntries);
+    void applyRowChange(const RowChange& change, const QList<qsizetype>& shown);
     void emitRowsChanged(qsizetype first, qsizetype last);
     qsizetype rowOfRoom(const QString& roomId) const;
+    bool isAbove(qsizetype entry, qsizetype other) const;
+    // The place of `entry` in `sorted`, a list in drawing order; -1 when absent.
+    qsizetype placeOf(const QList<qsizetype>& sorted, qsizetype entry) const;
+    // Where `entry` belongs in `sorted` with the item at `skip` (or none, -1) left out.
+    qsizetype placeFor(const QList<qsizetype>& sorted, qsizetype entry, qsizetype skip) const;
 
+    // The contacts in the inbox's order, with their sort and search keys.
     QList<IndexedContact> m_entries;
+    QHash<QString, qsizetype> m_entryOfRoom;
+    // Every entry in drawing order, so a filter change needs no sort.
+    QList<qsizetype> m_order;
+    // The entries shown, in drawing order.
     QList<qsizetype> m_shown;
     ChatsTab m_tab = ChatsTab::All;
     QString m_search;
+    QString m_query;
     QString m_currentUserId;
     QUrl m_serverUrl;
     QSet<QString> m_highlighted;

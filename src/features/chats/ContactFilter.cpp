@@ -35,14 +35,21 @@ IndexedContact IndexedContact::from(const Contact& contact) {
     };
 }
 
+QString searchQuery(const QString& searchInput) {
+    return searchInput.trimmed().toLower();
+}
+
+bool isShown(const IndexedContact& entry, ChatsTab tab, const QString& query) {
+    return isOnTab(entry.contact, tab) && (query.isEmpty() || entry.searchText.contains(query));
+}
+
 QList<qsizetype> filterIndexedContacts(const QList<IndexedContact>& contacts, ChatsTab tab,
                                        const QString& searchInput) {
-    const QString query = searchInput.trimmed().toLower();
+    const QString query = searchQuery(searchInput);
     QList<qsizetype> shown;
     shown.reserve(contacts.size());
     for (qsizetype i = 0; i < contacts.size(); ++i) {
-        const IndexedContact& entry = contacts.at(i);
-        if (isOnTab(entry.contact, tab) && (query.isEmpty() || entry.searchText.contains(query)))
+        if (isShown(contacts.at(i), tab, query))
             shown.append(i);
     }
     std::stable_sort(shown.begin(), shown.end(), [&contacts](qsizetype a, qsizetype b) {

@@ -6,7 +6,8 @@ namespace zelk {
 
 namespace {
 // Whether before[first, first + count) equals after[first + shift, first + shift + count).
-bool sameRun(const QStringList& before, const QStringList& after, qsizetype first, qsizetype count,
+template <typename Id>
+bool sameRun(const QList<Id>& before, const QList<Id>& after, qsizetype first, qsizetype count,
              qsizetype shift) {
     for (qsizetype i = first; i < first + count; ++i) {
         if (before.at(i) != after.at(i + shift))
@@ -14,9 +15,8 @@ bool sameRun(const QStringList& before, const QStringList& after, qsizetype firs
     }
     return true;
 }
-} // namespace
 
-RowChange rowChange(const QStringList& before, const QStringList& after) {
+template <typename Id> RowChange changeBetween(const QList<Id>& before, const QList<Id>& after) {
     qsizetype head = 0;
     const qsizetype shorter = std::min(before.size(), after.size());
     while (head < shorter && before.at(head) == after.at(head))
@@ -39,6 +39,16 @@ RowChange rowChange(const QStringList& before, const QStringList& after) {
     if (before.size() == after.size() + 1 && sameRun(after, before, head, after.size() - head, 1))
         return {RowChange::Remove, head, -1};
     return {RowChange::Reset};
+}
+
+} // namespace
+
+RowChange rowChange(const QStringList& before, const QStringList& after) {
+    return changeBetween(before, after);
+}
+
+RowChange rowChange(const QList<qsizetype>& before, const QList<qsizetype>& after) {
+    return changeBetween(before, after);
 }
 
 } // namespace zelk

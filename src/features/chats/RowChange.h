@@ -19,5 +19,7 @@ struct ZELKCORE_EXPORT RowChange {
 };
 
 ZELKCORE_EXPORT RowChange rowChange(const QStringList& before, const QStringList& after);
+// The same over lists of positions.
+ZELKCORE_EXPORT RowChange rowChange(const QList<qsizetype>& before, const QList<qsizetype>& after);
 
 } // namespace zelk
