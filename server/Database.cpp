@@ -182,16 +182,21 @@ Database::Database(const QString& filePath)
         fail(QStringLiteral("cannot open the database"), m_db.lastError());
     m_statements = std::make_unique<StatementCache>(m_db);
     // WAL with synchronous=NORMAL: a commit survives a crash of the process (not a power loss,
-    // which may drop the last commits); temporary b-trees and a larger page cache stay in memory.
+    // which may drop the last commits). Temporary b-trees stay in memory; the page cache keeps
+    // SQLite's bounded default (2 MiB), so memory stays flat as the database grows.
     exec(QStringLiteral("PRAGMA journal_mode=WAL"));
     exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
     exec(QStringLiteral("PRAGMA foreign_keys=ON"));
     exec(QStringLiteral("PRAGMA temp_store=MEMORY"));
-    exec(QStringLiteral("PRAGMA cache_size=-16000"));
+    // Checkpoints run on their own thread (see commit()), not inside a commit here.
+    exec(QStringLiteral("PRAGMA wal_autocheckpoint=0"));
     createSchema();
+    m_checkpointer = std::make_unique<WalCheckpointer>(filePath);
 }
 
 Database::~Database() {
+    // Closed before the main connection, which as the last one checkpoints what is left.
+    m_checkpointer.reset();
     m_statements.reset();
     m_db.close();
     m_db = QSqlDatabase();
@@ -247,7 +252,9 @@ void Database::commit() {
         throw std::runtime_error("transaction rolled back by an inner failure");
     exec(QStringLiteral("COMMIT"));
     m_transactionDepth = 0;
-    ++m_generation;
+    // Near SQLite's own interval of 1000 log pages: a commit here writes a few pages.
+    if (++m_generation % kCommitsPerCheckpoint == 0 && m_checkpointer)
+        m_checkpointer->request();
 }
 
 void Database::rollback() {

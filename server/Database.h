@@ -2,6 +2,7 @@
 
 #include "SqlRows.h"
 #include "StatementCache.h"
+#include "WalCheckpointer.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -50,6 +51,8 @@ public:
     }
 
 private:
+    static constexpr quint64 kCommitsPerCheckpoint = 100;
+
     void createSchema();
     void begin();
     void commit();
@@ -59,6 +62,7 @@ private:
     QSqlDatabase m_db;
     // Reusing a prepared statement changes no stored data.
     mutable std::unique_ptr<StatementCache> m_statements;
+    std::unique_ptr<WalCheckpointer> m_checkpointer;
     int m_transactionDepth = 0;
     quint64 m_generation = 0;
     bool m_rollbackOnly = false;

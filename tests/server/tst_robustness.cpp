@@ -1,12 +1,18 @@
 // Bad input, concurrent requests and restarts: every request gets its status and JSON error,
 // and nothing stored is lost.
+#include "MessageService.h"
 #include "ServerTestClient.h"
 
 #include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
 #include <QTimer>
@@ -175,7 +181,48 @@ private slots:
         m_server->signIn("alice");
     }
 
+    // What a crash leaves is the database file and its write-ahead log as they stand: a copy
+    // of both, opened afresh, must hold every message the service answered as stored.
+    void acknowledgedMessageSurvivesACrash() {
+        const QString group = m_http->createGroup(m_alice, {m_bob.userId}, "Сбой");
+        QCOMPARE(m_http->sendMessage(m_bob, group, "crash-1", "до сбоя").status, 201);
+
+        QTemporaryDir crashed;
+        for (const QString& suffix : {QString(), QStringLiteral("-wal")}) {
+            QVERIFY(QFile::copy(databasePath() + suffix,
+                                crashed.filePath(QStringLiteral("zelk.sqlite") + suffix)));
+        }
+        const QString connection = QStringLiteral("after-crash");
+        {
+            QSqlDatabase copy = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+            copy.setDatabaseName(crashed.filePath(QStringLiteral("zelk.sqlite")));
+            QVERIFY(copy.open());
+            QSqlQuery query(copy);
+            QVERIFY(query.exec(
+                QStringLiteral("SELECT ciphertext FROM messages WHERE message_id = 'crash-1'")));
+            QVERIFY(query.next());
+            QCOMPARE(query.value(0).toString(), QStringLiteral("до сбоя"));
+        }
+        QSqlDatabase::removeDatabase(connection);
+    }
+
+    // The log is copied back into the database file while the service runs, not only when it
+    // stops, so it does not grow without end.
+    void writeAheadLogIsCheckpointedWhileRunning() {
+        const QString group = m_http->createGroup(m_alice, {m_bob.userId}, "Журнал");
+        const qint64 before = QFileInfo(databasePath()).size();
+        for (int i = 0; i < 300; ++i) {
+            m_server->server().messages().send({m_bob.userId, m_bob.deviceId},
+                                               {{"roomId", group},
+                                                {"messageId", "log-" + QString::number(i)},
+                                                {"ciphertext", QString(200, QChar(u'ж'))}});
+        }
+        QTRY_VERIFY(QFileInfo(databasePath()).size() > before);
+    }
+
 private:
+    QString databasePath() const { return m_server->dataDir() + QStringLiteral("/zelk.sqlite"); }
+
     std::unique_ptr<TestServer> m_server;
     std::unique_ptr<ServerTestClient> m_http;
     TestUser m_alice, m_bob;
