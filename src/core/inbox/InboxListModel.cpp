@@ -40,7 +40,7 @@ bool InboxListModel::updateContact(const QList<Contact>& contacts, qsizetype sou
     if (contacts.size() != m_rows.size() || sourceIndex < 0 || sourceIndex >= contacts.size())
         return false;
     const Contact& contact = contacts.at(sourceIndex);
-    const Contact& shown = m_rows.at(m_rowOfSource.at(sourceIndex)).contact;
+    const Contact& shown = m_rows.at(sourceIndex).contact;
     if (contact.roomId != shown.roomId)
         return false;
     if (contact != shown)
@@ -48,17 +48,11 @@ bool InboxListModel::updateContact(const QList<Contact>& contacts, qsizetype sou
     return true;
 }
 
-bool InboxListModel::isBefore(const Row& a, const Row& b) {
-    if (a.time != b.time)
-        return a.time > b.time;
-    return a.sourceIndex < b.sourceIndex;
-}
-
 bool InboxListModel::hasSameRooms(const QList<Contact>& contacts) const {
     if (contacts.size() != m_rows.size())
         return false;
     for (qsizetype index = 0; index < contacts.size(); ++index) {
-        if (contacts.at(index).roomId != m_rows.at(m_rowOfSource.at(index)).contact.roomId)
+        if (contacts.at(index).roomId != m_rows.at(index).contact.roomId)
             return false;
     }
     return true;
@@ -67,102 +61,82 @@ bool InboxListModel::hasSameRooms(const QList<Contact>& contacts) const {
 // The same rooms in the same controller order: only changed rows are touched.
 void InboxListModel::updateInPlace(const QList<Contact>& contacts) {
     for (qsizetype index = 0; index < contacts.size(); ++index) {
-        if (contacts.at(index) != m_rows.at(m_rowOfSource.at(index)).contact)
+        if (contacts.at(index) != m_rows.at(index).contact)
             updateRow(index, contacts.at(index));
     }
 }
 
 void InboxListModel::updateRow(qsizetype sourceIndex, const Contact& contact) {
-    const qsizetype row = m_rowOfSource.at(sourceIndex);
-    Row next{contact, m_rows.at(row).time, sourceIndex};
-    if (contact.lastMessageAt != m_rows.at(row).contact.lastMessageAt)
+    const Row& shown = m_rows.at(sourceIndex);
+    Row next{contact, shown.time};
+    if (contact.lastMessageAt != shown.contact.lastMessageAt)
         next.time = parseSentAt(contact.lastMessageAt).toMSecsSinceEpoch();
 
-    const qsizetype target = targetRowWithout(row, next);
+    const qsizetype row = m_rows.placeOf(m_rows.order(), sourceIndex);
+    const qsizetype target = m_rows.placeFor(m_rows.order(), next, sourceIndex, row);
     if (target != row) {
         // Qt counts the destination before the move: one past the target when moving down.
         const int destination = static_cast<int>(target > row ? target + 1 : target);
         beginMoveRows({}, static_cast<int>(row), static_cast<int>(row), {}, destination);
-        m_rows.move(row, target);
-        m_rows[target] = std::move(next);
-        indexRows(std::min(row, target), std::max(row, target));
+        m_rows.replace(sourceIndex, std::move(next), row, target);
         endMoveRows();
     } else {
-        m_rows[row] = std::move(next);
+        m_rows.replace(sourceIndex, std::move(next), row, row);
     }
     const QModelIndex changed = index(static_cast<int>(target));
     emit dataChanged(changed, changed);
 }
 
-// Where `moving` belongs among the rows other than `row`: a binary search, since the
-// other rows stay sorted.
-qsizetype InboxListModel::targetRowWithout(qsizetype row, const Row& moving) const {
-    qsizetype low = 0;
-    qsizetype high = m_rows.size() - 1;
-    while (low < high) {
-        const qsizetype middle = (low + high) / 2;
-        const Row& other = m_rows.at(middle >= row ? middle + 1 : middle);
-        if (isBefore(other, moving))
-            low = middle + 1;
-        else
-            high = middle;
-    }
-    return low;
-}
-
 // Rooms came or went: one insertion or removal when that is all, else a reset.
 void InboxListModel::rebuild(const QList<Contact>& contacts) {
-    QList<Row> rows;
-    rows.reserve(contacts.size());
-    for (qsizetype index = 0; index < contacts.size(); ++index) {
-        const Contact& contact = contacts.at(index);
-        rows.append({contact, parseSentAt(contact.lastMessageAt).toMSecsSinceEpoch(), index});
-    }
-    std::stable_sort(rows.begin(), rows.end(), &InboxListModel::isBefore);
+    QList<Row> entries;
+    entries.reserve(contacts.size());
+    for (const Contact& contact : contacts)
+        entries.append({contact, parseSentAt(contact.lastMessageAt).toMSecsSinceEpoch()});
+    SortedRows<Row> rows;
+    rows.reset(std::move(entries));
 
-    const auto sameRoom = [](const Row& a, const Row& b) {
-        return a.contact.roomId == b.contact.roomId;
+    const auto sameRoom = [&](qsizetype oldRow, qsizetype newRow) {
+        return m_rows.atRow(oldRow).contact.roomId == rows.atRow(newRow).contact.roomId;
+    };
+    // Whether the rows from `first` on are the same rooms, the new ones `shift` rows later.
+    const auto sameTail = [&](qsizetype first, qsizetype shift) {
+        for (qsizetype row = first; row < m_rows.size() && row + shift < rows.size(); ++row) {
+            if (!sameRoom(row, row + shift))
+                return false;
+        }
+        return true;
     };
     // The first row where the old and new orders differ.
-    const auto [oldEnd, newEnd] =
-        std::mismatch(m_rows.cbegin(), m_rows.cend(), rows.cbegin(), rows.cend(), sameRoom);
-    const int at = static_cast<int>(oldEnd - m_rows.cbegin());
-    const bool oneInserted = rows.size() == m_rows.size() + 1 &&
-                             std::equal(oldEnd, m_rows.cend(), newEnd + 1, rows.cend(), sameRoom);
-    const bool oneRemoved = rows.size() + 1 == m_rows.size() &&
-                            std::equal(oldEnd + 1, m_rows.cend(), newEnd, rows.cend(), sameRoom);
+    qsizetype at = 0;
+    while (at < m_rows.size() && at < rows.size() && sameRoom(at, at))
+        ++at;
+    const bool oneInserted = rows.size() == m_rows.size() + 1 && sameTail(at, 1);
+    const bool oneRemoved = rows.size() + 1 == m_rows.size() && sameTail(at + 1, -1);
 
     if (!oneInserted && !oneRemoved) {
         beginResetModel();
         m_rows = std::move(rows);
-        indexRows(0, m_rows.size() - 1);
         endResetModel();
         return;
     }
     if (oneInserted)
-        beginInsertRows({}, at, at);
+        beginInsertRows({}, static_cast<int>(at), static_cast<int>(at));
     else
-        beginRemoveRows({}, at, at);
-    QList<Row> previous = std::exchange(m_rows, std::move(rows));
-    indexRows(0, m_rows.size() - 1);
-    if (oneInserted) {
+        beginRemoveRows({}, static_cast<int>(at), static_cast<int>(at));
+    const SortedRows<Row> previous = std::exchange(m_rows, std::move(rows));
+    if (oneInserted)
         endInsertRows();
-        previous.insert(at, m_rows.at(at));
-    } else {
+    else
         endRemoveRows();
-        previous.remove(at);
-    }
     // Rows that stayed may still show new content.
     for (qsizetype row = 0; row < m_rows.size(); ++row) {
-        if (previous.at(row).contact != m_rows.at(row).contact)
+        if (oneInserted && row == at)
+            continue;
+        const qsizetype before = row < at ? row : oneInserted ? row - 1 : row + 1;
+        if (previous.atRow(before).contact != m_rows.atRow(row).contact)
             emit dataChanged(index(static_cast<int>(row)), index(static_cast<int>(row)));
     }
-}
-
-void InboxListModel::indexRows(qsizetype first, qsizetype last) {
-    m_rowOfSource.resize(m_rows.size());
-    for (qsizetype row = first; row <= last; ++row)
-        m_rowOfSource[m_rows.at(row).sourceIndex] = row;
 }
 
 int InboxListModel::rowCount(const QModelIndex& parent) const {
@@ -172,7 +146,7 @@ int InboxListModel::rowCount(const QModelIndex& parent) const {
 QVariant InboxListModel::data(const QModelIndex& index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const Contact& contact = m_rows.at(index.row()).contact;
+    const Contact& contact = m_rows.atRow(index.row()).contact;
     switch (role) {
     case RoomIdRole:
         return contact.roomId;

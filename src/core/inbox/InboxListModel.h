@@ -2,6 +2,7 @@
 
 #include "core/inbox/Contact.h"
 #include "core/inbox/InboxController.h"
+#include "core/inbox/SortedRows.h"
 #include "zelkcore.h"
 
 #include <QAbstractListModel>
@@ -41,13 +42,11 @@ public:
     };
     Q_ENUM(Role)
 
-    // One shown row: the contact and its place in the sort order.
+    // One shown row: the contact and its sort key.
     struct Row {
         Contact contact;
-        // Milliseconds since the epoch of the last message; the sort key.
+        // Milliseconds since the epoch of the last message.
         qint64 time = 0;
-        // Position in the controller's list; breaks ties between equal times.
-        qsizetype sourceIndex = 0;
     };
 
     explicit InboxListModel(QObject* parent = nullptr);
@@ -56,7 +55,7 @@ public:
     void setInbox(InboxController* inbox);
 
     int count() const { return static_cast<int>(m_rows.size()); }
-    Contact contactAt(int row) const { return m_rows.at(row).contact; }
+    Contact contactAt(int row) const { return m_rows.atRow(row).contact; }
 
     // Shows `contacts` (in the controller's order) as the smallest change from the rows shown.
     void setContacts(const QList<Contact>& contacts);
@@ -74,18 +73,13 @@ signals:
     void countChanged();
 
 private:
-    static bool isBefore(const Row& a, const Row& b);
     bool hasSameRooms(const QList<Contact>& contacts) const;
     void updateInPlace(const QList<Contact>& contacts);
     void updateRow(qsizetype sourceIndex, const Contact& contact);
-    qsizetype targetRowWithout(qsizetype row, const Row& moving) const;
     void rebuild(const QList<Contact>& contacts);
-    void indexRows(qsizetype first, qsizetype last);
 
     QPointer<InboxController> m_inbox;
-    QList<Row> m_rows;
-    // For each position of the controller's list, the row showing it.
-    QList<qsizetype> m_rowOfSource;
+    SortedRows<Row> m_rows;
 };
 
 } // namespace zelk

@@ -11,5 +11,6 @@ list(APPEND ZELK_SOURCES
     core/inbox/RoomActivity.h
     core/inbox/RoomActivityMap.h core/inbox/RoomActivityMap.cpp
     core/inbox/SentAt.h core/inbox/SentAt.cpp
+    core/inbox/SortedRows.h
     core/inbox/SessionLoaders.h core/inbox/SessionLoaders.cpp
 )

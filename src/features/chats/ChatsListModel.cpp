@@ -5,8 +5,6 @@
 
 #include <QHash>
 
-#include <algorithm>
-#include <numeric>
 #include <utility>
 
 namespace zelk {
@@ -21,7 +19,7 @@ int ChatsListModel::rowCount(const QModelIndex& parent) const {
 QVariant ChatsListModel::data(const QModelIndex& index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const Contact& contact = m_entries.at(m_shown.at(index.row())).contact;
+    const Contact& contact = m_rows.at(m_shown.at(index.row())).contact;
     switch (role) {
     case RoomIdRole:
         return contact.roomId;
@@ -90,7 +88,7 @@ void ChatsListModel::setContacts(const QList<Contact>& contacts) {
         QList<qsizetype> changed;
         for (qsizetype entry = 0; entry < contacts.size() && changed.size() <= rowByRowLimit;
              ++entry) {
-            if (!(m_entries.at(entry).contact == contacts.at(entry)))
+            if (!(m_rows.at(entry).contact == contacts.at(entry)))
                 changed.append(entry);
         }
         if (changed.size() <= rowByRowLimit) {
@@ -103,10 +101,10 @@ void ChatsListModel::setContacts(const QList<Contact>& contacts) {
 }
 
 bool ChatsListModel::updateContact(const QList<Contact>& contacts, qsizetype index) {
-    if (index < 0 || contacts.size() != m_entries.size() ||
-        contacts.at(index).roomId != m_entries.at(index).contact.roomId)
+    if (index < 0 || contacts.size() != m_rows.size() ||
+        contacts.at(index).roomId != m_rows.at(index).contact.roomId)
         return false;
-    if (!(m_entries.at(index).contact == contacts.at(index)))
+    if (!(m_rows.at(index).contact == contacts.at(index)))
         updateEntry(index, contacts.at(index));
     return true;
 }
@@ -145,10 +143,10 @@ void ChatsListModel::setHighlighted(const QString& roomId, bool highlighted) {
 }
 
 bool ChatsListModel::hasSameRooms(const QList<Contact>& contacts) const {
-    if (contacts.size() != m_entries.size())
+    if (contacts.size() != m_rows.size())
         return false;
     for (qsizetype entry = 0; entry < contacts.size(); ++entry) {
-        const QString& shown = m_entries.at(entry).contact.roomId;
+        const QString& shown = m_rows.at(entry).contact.roomId;
         const QString& next = contacts.at(entry).roomId;
         if (!shown.isSharedWith(next) && shown != next)
             return false;
@@ -164,48 +162,50 @@ void ChatsListModel::replaceEntries(const QList<Contact>& contacts) {
     entryOfRoom.reserve(contacts.size());
     for (const Contact& contact : contacts) {
         const qsizetype previous = m_entryOfRoom.value(contact.roomId, -1);
-        if (previous >= 0 && m_entries.at(previous).contact == contact)
-            entries.append(m_entries.at(previous));
+        if (previous >= 0 && m_rows.at(previous).contact == contact)
+            entries.append(m_rows.at(previous));
         else
             entries.append(IndexedContact::from(contact));
         entryOfRoom.insert(contact.roomId, entries.size() - 1);
     }
-    const QList<IndexedContact> previousEntries = std::exchange(m_entries, std::move(entries));
+    SortedRows<IndexedContact> previous = std::exchange(m_rows, {});
+    m_rows.reset(std::move(entries));
     m_entryOfRoom = std::move(entryOfRoom);
-    m_order.resize(m_entries.size());
-    std::iota(m_order.begin(), m_order.end(), 0);
-    std::stable_sort(m_order.begin(), m_order.end(),
-                     [this](qsizetype a, qsizetype b) { return isAbove(a, b); });
-    showRows(filteredEntries(), previousEntries);
+    showRows(filteredEntries(), previous);
 }
 
-// One room's contact changed and nothing else: its row is found, and moved, by binary search.
+// One room's contact changed and nothing else: its row is found, and placed, by binary search.
 void ChatsListModel::updateEntry(qsizetype entry, const Contact& contact) {
-    const qsizetype oldOrder = placeOf(m_order, entry);
-    const qsizetype oldRow = placeOf(m_shown, entry);
-    m_entries[entry] = IndexedContact::from(contact);
-    m_order.move(oldOrder, placeFor(m_order, entry, oldOrder));
+    const qsizetype oldOrder = m_rows.placeOf(m_rows.order(), entry);
+    const qsizetype oldRow = m_rows.placeOf(m_shown, entry);
+    IndexedContact next = IndexedContact::from(contact);
+    const qsizetype newOrder = m_rows.placeFor(m_rows.order(), next, entry, oldOrder);
+    const bool shown = isShown(next, m_tab, m_query);
+    const qsizetype row = shown ? m_rows.placeFor(m_shown, next, entry, oldRow) : -1;
+    const auto replace = [&] { m_rows.replace(entry, std::move(next), oldOrder, newOrder); };
 
-    const bool shown = isShown(m_entries.at(entry), m_tab, m_query);
     if (oldRow < 0 && shown) {
-        const qsizetype row = placeFor(m_shown, entry, -1);
         beginInsertRows({}, int(row), int(row));
+        replace();
         m_shown.insert(row, entry);
         endInsertRows();
         emit countChanged();
     } else if (oldRow >= 0 && !shown) {
         beginRemoveRows({}, int(oldRow), int(oldRow));
+        replace();
         m_shown.removeAt(oldRow);
         endRemoveRows();
         emit countChanged();
-    } else if (shown) {
-        const qsizetype row = placeFor(m_shown, entry, oldRow);
-        if (row != oldRow) {
-            beginMoveRows({}, int(oldRow), int(oldRow), {}, int(row > oldRow ? row + 1 : row));
-            m_shown.move(oldRow, row);
-            endMoveRows();
-        }
+    } else if (shown && row != oldRow) {
+        beginMoveRows({}, int(oldRow), int(oldRow), {}, int(row > oldRow ? row + 1 : row));
+        replace();
+        m_shown.move(oldRow, row);
+        endMoveRows();
         emitRowsChanged(row, row);
+    } else {
+        replace();
+        if (shown)
+            emitRowsChanged(row, row);
     }
 }
 
@@ -220,38 +220,38 @@ void ChatsListModel::refilter() {
 
 QList<qsizetype> ChatsListModel::filteredEntries() const {
     QList<qsizetype> shown;
-    shown.reserve(m_order.size());
-    for (qsizetype entry : m_order) {
-        if (isShown(m_entries.at(entry), m_tab, m_query))
+    shown.reserve(m_rows.size());
+    for (qsizetype entry : m_rows.order()) {
+        if (isShown(m_rows.at(entry), m_tab, m_query))
             shown.append(entry);
     }
     return shown;
 }
 
 void ChatsListModel::showRows(const QList<qsizetype>& shown,
-                              const QList<IndexedContact>& previousEntries) {
+                              const SortedRows<IndexedContact>& previous) {
     QStringList previousIds;
     previousIds.reserve(m_shown.size());
     for (qsizetype position : std::as_const(m_shown))
-        previousIds.append(previousEntries.at(position).contact.roomId);
+        previousIds.append(previous.at(position).contact.roomId);
     QStringList nextIds;
     nextIds.reserve(shown.size());
     for (qsizetype position : shown)
-        nextIds.append(m_entries.at(position).contact.roomId);
+        nextIds.append(m_rows.at(position).contact.roomId);
 
     // The contacts shown so far, by room, to tell which kept rows changed.
     QHash<QString, const Contact*> previousContacts;
     previousContacts.reserve(m_shown.size());
     for (qsizetype position : std::as_const(m_shown))
-        previousContacts.insert(previousEntries.at(position).contact.roomId,
-                                &previousEntries.at(position).contact);
+        previousContacts.insert(previous.at(position).contact.roomId,
+                                &previous.at(position).contact);
 
     const qsizetype previousCount = m_shown.size();
     const RowChange change = rowChange(previousIds, nextIds);
     applyRowChange(change, shown);
     if (change.kind != RowChange::Reset) {
         for (qsizetype row = 0; row < m_shown.size(); ++row) {
-            const Contact& contact = m_entries.at(m_shown.at(row)).contact;
+            const Contact& contact = m_rows.at(m_shown.at(row)).contact;
             const Contact* before = previousContacts.value(contact.roomId);
             if (before && !(*before == contact))
                 emitRowsChanged(row, row);
@@ -297,31 +297,7 @@ void ChatsListModel::emitRowsChanged(qsizetype first, qsizetype last) {
 
 qsizetype ChatsListModel::rowOfRoom(const QString& roomId) const {
     const qsizetype entry = m_entryOfRoom.value(roomId, -1);
-    return entry < 0 ? -1 : placeOf(m_shown, entry);
-}
-
-bool ChatsListModel::isAbove(qsizetype entry, qsizetype other) const {
-    return isNewerOrEarlierInList(m_entries.at(entry), entry, m_entries.at(other), other);
-}
-
-qsizetype ChatsListModel::placeOf(const QList<qsizetype>& sorted, qsizetype entry) const {
-    const auto place = std::lower_bound(sorted.cbegin(), sorted.cend(), entry,
-                                        [this](qsizetype a, qsizetype b) { return isAbove(a, b); });
-    return place != sorted.cend() && *place == entry ? place - sorted.cbegin() : -1;
-}
-
-qsizetype ChatsListModel::placeFor(const QList<qsizetype>& sorted, qsizetype entry,
-                                   qsizetype skip) const {
-    qsizetype low = 0;
-    qsizetype high = sorted.size() - (skip >= 0 ? 1 : 0);
-    while (low < high) {
-        const qsizetype middle = (low + high) / 2;
-        if (isAbove(sorted.at(skip >= 0 && middle >= skip ? middle + 1 : middle), entry))
-            low = middle + 1;
-        else
-            high = middle;
-    }
-    return low;
+    return entry < 0 ? -1 : m_rows.placeOf(m_shown, entry);
 }
 
 } // namespace zelk

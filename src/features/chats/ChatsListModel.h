@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/inbox/SortedRows.h"
 #include "features/chats/ContactFilter.h"
 #include "features/chats/RowChange.h"
 #include "zelkcore.h"
@@ -51,7 +52,7 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     int count() const { return static_cast<int>(m_shown.size()); }
-    Contact contactAt(int row) const { return m_entries.at(m_shown.at(row)).contact; }
+    Contact contactAt(int row) const { return m_rows.at(m_shown.at(row)).contact; }
 
     void setContacts(const QList<Contact>& contacts);
     // Shows `contacts` when only the row at `index` may differ from the list shown: that row
@@ -72,22 +73,16 @@ private:
     void updateEntry(qsizetype entry, const Contact& contact);
     void refilter();
     QList<qsizetype> filteredEntries() const;
-    void showRows(const QList<qsizetype>& shown, const QList<IndexedContact>& previousEntries);
+    void showRows(const QList<qsizetype>& shown, const SortedRows<IndexedContact>& previous);
     void applyRowChange(const RowChange& change, const QList<qsizetype>& shown);
     void emitRowsChanged(qsizetype first, qsizetype last);
     qsizetype rowOfRoom(const QString& roomId) const;
-    bool isAbove(qsizetype entry, qsizetype other) const;
-    // The place of `entry` in `sorted`, a list in drawing order; -1 when absent.
-    qsizetype placeOf(const QList<qsizetype>& sorted, qsizetype entry) const;
-    // Where `entry` belongs in `sorted` with the item at `skip` (or none, -1) left out.
-    qsizetype placeFor(const QList<qsizetype>& sorted, qsizetype entry, qsizetype skip) const;
 
-    // The contacts in the inbox's order, with their sort and search keys.
-    QList<IndexedContact> m_entries;
+    // The contacts in the inbox's order with their sort and search keys, and all of them in
+    // drawing order, so a filter change needs no sort.
+    SortedRows<IndexedContact> m_rows;
     QHash<QString, qsizetype> m_entryOfRoom;
-    // Every entry in drawing order, so a filter change needs no sort.
-    QList<qsizetype> m_order;
-    // The entries shown, in drawing order.
+    // The positions shown, in drawing order.
     QList<qsizetype> m_shown;
     ChatsTab m_tab = ChatsTab::All;
     QString m_search;

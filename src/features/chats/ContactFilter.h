@@ -29,12 +29,6 @@ ZELKCORE_EXPORT QString searchQuery(const QString& searchInput);
 // Whether the inbox shows `entry` on `tab` for `query` (a searchQuery).
 ZELKCORE_EXPORT bool isShown(const IndexedContact& entry, ChatsTab tab, const QString& query);
 
-// Whether `a` is drawn above `b`: newer last message first, equal times in list order.
-inline bool isNewerOrEarlierInList(const IndexedContact& a, qsizetype aPosition,
-                                   const IndexedContact& b, qsizetype bPosition) {
-    return a.time != b.time ? a.time > b.time : aPosition < bPosition;
-}
-
 // The positions in `contacts` of the rows the inbox shows on `tab` for `searchInput`:
 // never walls, only groups on Groups, everything but groups on Contacts; a search matches
 // the name, the preview or the about text, ignoring case. Newest last message first; equal
