@@ -1,5 +1,7 @@
 #include "SqlRows.h"
 
+#include <utility>
+
 namespace zelk::server {
 
 SqlRows::SqlRows(PreparedStatement* cached)
