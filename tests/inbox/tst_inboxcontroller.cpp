@@ -218,9 +218,14 @@ private slots:
 
         // A new room comes first or last: the index follows the list as reloaded.
         const TestUser carol = fixture.server.signUp(u"carol"_s);
-        fixture.http.postJson(u"/v1/rooms/direct"_s,
-                              {{u"participantUserIds"_s, QJsonArray{carol.userId}}},
-                              fixture.alice.token);
+        const QString carolRoom =
+            fixture.http
+                .postJson(u"/v1/rooms/direct"_s,
+                          {{u"participantUserIds"_s, QJsonArray{carol.userId}}},
+                          fixture.alice.token)
+                .json()
+                .value("roomId"_L1)
+                .toString();
         await(inbox.refresh());
         QCOMPARE(inbox.contacts().size(), roomCount + 1);
         QCOMPARE(inbox.changedIndex(), -1);
@@ -240,6 +245,16 @@ private slots:
         QCOMPARE(model.contactAt(0).roomId, room);
         QCOMPARE(resets.size(), 0);
         QCOMPARE(updates.size(), 1);
+
+        // Changes one after another in different rows each keep the ones before.
+        inbox.applyMessage(sentByAlice(carolRoom, u"m3"_s, later), u"Кэрол"_s);
+        inbox.applyDeliveryStatus(u"received"_s, u"m1"_s, room);
+        inbox.applyMessage(sentByAlice(carolRoom, u"m4"_s, later), u"Кэрол ещё"_s);
+        QCOMPARE(find(inbox.contacts(), carolRoom)->lastMessagePreview, u"Кэрол ещё"_s);
+        QCOMPARE(find(inbox.contacts(), room)->lastMessagePreview, u"мой ответ"_s);
+        QCOMPARE(find(inbox.contacts(), room)->lastMessageDeliveryStatus, u"received"_s);
+        for (int row = 0; row < model.count(); ++row)
+            QVERIFY(inbox.contacts().contains(model.contactAt(row)));
 
         // A room the list does not have yet changes no row it knows.
         inbox.applyMessage(sentByAlice(u"direct_unknown"_s, u"m2"_s, later), u"где-то"_s);

@@ -113,7 +113,14 @@ void InboxController::emitMerged(const QString& roomId) {
         setState(State::fromData(m_activities.mergeRoom(contacts(), roomId)));
         return;
     }
-    QList<Contact> next = contacts();
+    // The spare list is the one before the latest one-row change: bringing that row up to date
+    // makes it the current list without copying every row.
+    const QList<Contact> current = contacts();
+    QList<Contact> next = std::exchange(m_spare, {});
+    if (m_changedIndex >= 0 && next.size() == current.size())
+        next[m_changedIndex] = current.at(m_changedIndex);
+    else
+        next = current;
     if (std::optional<Contact> merged = m_activities.mergedContact(std::as_const(next).at(row)))
         next[row] = std::move(*merged);
     setState(State::fromData(std::move(next)), row);
@@ -127,6 +134,8 @@ void InboxController::setState(State next, qsizetype changedIndex) {
     m_changedIndex = changedIndex;
     const State previous = std::exchange(m_state, std::move(next));
     emit stateChanged(previous, m_state);
+    // Kept for the next one-row change rather than freed with the previous state.
+    m_spare = changedIndex >= 0 && previous.hasData() ? previous.data() : QList<Contact>{};
 }
 
 qsizetype InboxController::indexOfRoom(const QString& roomId) {

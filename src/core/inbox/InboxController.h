@@ -90,6 +90,9 @@ private:
     State m_state = State::loading();
     RoomActivityMap m_activities;
     qsizetype m_changedIndex = -1;
+    // After a one-row change, the list it replaced; it differs from the current one only in
+    // the row at m_changedIndex.
+    QList<Contact> m_spare;
     // Row of each room of the current list, built when first needed after a new list.
     QHash<QString, qsizetype> m_indexOfRoom;
     bool m_roomsIndexed = false;
