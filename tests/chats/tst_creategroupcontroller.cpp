@@ -8,6 +8,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <optional>
+
 using namespace zelk;
 using namespace zelk::test;
 using namespace Qt::Literals::StringLiterals;
@@ -82,16 +84,18 @@ private slots:
         QVERIFY(!m_group->creating());
 
         // The inbox refreshes and holds the new group under its trimmed title.
-        const auto groupIn = [](const QList<Contact>& contacts) {
-            return std::find_if(contacts.begin(), contacts.end(),
-                                [](const Contact& c) { return c.kind == u"group"; });
+        const auto findGroup = [this]() -> std::optional<Contact> {
+            for (const Contact& contact : m_inbox->contacts()) {
+                if (contact.kind == u"group")
+                    return contact;
+            }
+            return std::nullopt;
         };
-        QTRY_VERIFY(groupIn(m_inbox->contacts()) != m_inbox->contacts().end());
-        const QList<Contact> contacts = m_inbox->contacts();
-        const auto group = groupIn(contacts);
-        QCOMPARE(group->label, u"Поход в горы"_s);
-        QVERIFY(group->members.contains(m_fixture->bob.userId));
-        QCOMPARE(requested.at(0).at(0).toString(), AppRouter::chatLocation(group->roomId));
+        QTRY_VERIFY(findGroup().has_value());
+        const Contact group = *findGroup();
+        QCOMPARE(group.label, u"Поход в горы"_s);
+        QVERIFY(group.members.contains(m_fixture->bob.userId));
+        QCOMPARE(requested.at(0).at(0).toString(), AppRouter::chatLocation(group.roomId));
     }
 
     void aRefusedRequestKeepsTheSheetAsItWas() {

@@ -107,8 +107,7 @@ private slots:
         GroupCandidateListModel model;
         model.setCandidates(groupCandidates({contact(u"direct"_s, u"Анна"_s, u"anna"_s),
                                              contact(u"direct"_s, u"Борис"_s, u"boris"_s),
-                                             contact(u"direct"_s, u"Вера"_s, u"vera"_s)}),
-                            QUrl(u"http://127.0.0.1:8787"_s));
+                                             contact(u"direct"_s, u"Вера"_s, u"vera"_s)}));
         model.toggle(u"vera"_s);
         model.toggle(u"anna"_s);
         model.setSearch(u"бор"_s);
@@ -127,7 +126,7 @@ private slots:
 
     void rowShowsTheLoginWhenTheNameIsEmpty() {
         GroupCandidateListModel model;
-        model.setCandidates({contact(u"direct"_s, u""_s, u"anna"_s)}, QUrl());
+        model.setCandidates({contact(u"direct"_s, u""_s, u"anna"_s)});
         QCOMPARE(model.data(model.index(0), GroupCandidateListModel::TitleRole).toString(),
                  u"anna"_s);
         QCOMPARE(model.data(model.index(0), GroupCandidateListModel::HandleRole).toString(),

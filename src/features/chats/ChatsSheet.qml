@@ -12,6 +12,8 @@ ZelkBottomSheet {
     property real maximumHeightRatio: 1
 
     height: Math.min(implicitHeight, (parent ? parent.height : 0) * maximumHeightRatio)
+    // Opened by the screen only: a drag from the window's edge must not pull it out.
+    dragMargin: 0
     leftPadding: 20
     rightPadding: 20
     topPadding: 20

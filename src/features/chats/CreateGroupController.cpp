@@ -19,16 +19,22 @@ CreateGroupController::CreateGroupController(QObject* parent)
             &CreateGroupController::listChanged);
     connect(&m_candidates, &QAbstractItemModel::dataChanged, this,
             &CreateGroupController::listChanged);
-    connect(this, &CreateGroupController::serverUrlChanged, this, [this] { setInbox(m_inbox); });
 }
 
 void CreateGroupController::setInbox(InboxController* inbox) {
     const bool changed = m_inbox != inbox;
     m_inbox = inbox;
-    m_candidates.setCandidates(groupCandidates(m_inbox ? m_inbox->contacts() : QList<Contact>{}),
-                               m_serverUrl);
+    m_candidates.setCandidates(groupCandidates(m_inbox ? m_inbox->contacts() : QList<Contact>{}));
     if (changed)
         emit inboxChanged();
+}
+
+void CreateGroupController::setServerUrl(const QUrl& serverUrl) {
+    if (m_serverUrl == serverUrl)
+        return;
+    m_serverUrl = serverUrl;
+    m_candidates.setServerUrl(serverUrl);
+    emit serverUrlChanged();
 }
 
 void CreateGroupController::setMemberSearch(const QString& search) {

@@ -24,7 +24,7 @@ class ZELKCORE_EXPORT CreateGroupController : public QObject {
     QML_ELEMENT
     Q_PROPERTY(zelk::InboxController* inbox READ inbox WRITE setInbox NOTIFY inboxChanged)
     Q_PROPERTY(zelk::SessionController* session MEMBER m_session NOTIFY sessionChanged)
-    Q_PROPERTY(QUrl serverUrl MEMBER m_serverUrl NOTIFY serverUrlChanged)
+    Q_PROPERTY(QUrl serverUrl READ serverUrl WRITE setServerUrl NOTIFY serverUrlChanged)
     Q_PROPERTY(zelk::GroupCandidateListModel* candidates READ candidates CONSTANT)
     Q_PROPERTY(QString title MEMBER m_title NOTIFY titleChanged)
     Q_PROPERTY(
@@ -41,6 +41,8 @@ public:
 
     InboxController* inbox() const { return m_inbox; }
     void setInbox(InboxController* inbox);
+    QUrl serverUrl() const { return m_serverUrl; }
+    void setServerUrl(const QUrl& serverUrl);
     GroupCandidateListModel* candidates() { return &m_candidates; }
     QString memberSearch() const { return m_memberSearch; }
     void setMemberSearch(const QString& search);

@@ -7,12 +7,16 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace zelk {
 
-void GroupCandidateListModel::setCandidates(const QList<Contact>& candidates,
-                                            const QUrl& serverUrl) {
+void GroupCandidateListModel::setCandidates(const QList<Contact>& candidates) {
     m_candidates = candidates;
-    m_serverUrl = serverUrl;
     m_selected.clear();
     applyFilter();
+}
+
+void GroupCandidateListModel::setServerUrl(const QUrl& serverUrl) {
+    m_serverUrl = serverUrl;
+    if (!m_rows.isEmpty())
+        emit dataChanged(index(0), index(rowCount() - 1), {AvatarUrlRole});
 }
 
 void GroupCandidateListModel::setSearch(const QString& search) {

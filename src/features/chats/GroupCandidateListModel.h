@@ -32,7 +32,9 @@ public:
     using QAbstractListModel::QAbstractListModel;
 
     // The candidates, already chosen and sorted (see groupCandidates); clears the choice.
-    void setCandidates(const QList<Contact>& candidates, const QUrl& serverUrl);
+    void setCandidates(const QList<Contact>& candidates);
+    // The service whose origin relative avatar links are taken from.
+    void setServerUrl(const QUrl& serverUrl);
     void setSearch(const QString& search);
     // Adds the user to the choice, or removes them when already chosen.
     void toggle(const QString& userId);
