@@ -1,6 +1,8 @@
 // An inbox of 5 000 rooms: the merge of a freshly loaded contact list with the local activity,
 // and one live message applied to the inbox and shown through the list model, and through
 // the inbox screen's state.
+#include "FixedInboxService.h"
+
 #include "api/ApiClient.h"
 #include "core/SessionController.h"
 #include "core/SessionRepository.h"
@@ -12,11 +14,7 @@
 #include "platform/InMemorySecureStore.h"
 
 #include <QCoroTask>
-#include <QHostAddress>
-#include <QJsonArray>
 #include <QJsonDocument>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QtTest>
 
 using namespace zelk;
@@ -26,60 +24,6 @@ namespace {
 
 constexpr int roomCount = 5000;
 
-QString timeAt(int minute) {
-    return QDateTime::fromSecsSinceEpoch(1767225600 + minute * 60, Qt::UTC)
-        .toString(Qt::ISODateWithMs);
-}
-
-// Mostly text previews, every tenth an attachments payload as the service sends it.
-QJsonObject contactJson(int index) {
-    const QString preview =
-        index % 10 == 0
-            ? uR"({"attachments":[{"fileName":"a.jpg","mimeType":"image/jpeg","sizeBytes":1024}]})"_s
-            : u"Сообщение номер %1 в комнате"_s.arg(index);
-    return {{u"roomId"_s, u"direct_alice__user%1"_s.arg(index)},
-            {u"kind"_s, u"direct"_s},
-            {u"label"_s, u"Пользователь %1"_s.arg(index)},
-            {u"userId"_s, u"user%1"_s.arg(index)},
-            {u"members"_s, QJsonArray{u"alice"_s, u"user%1"_s.arg(index)}},
-            {u"unreadCount"_s, index % 3},
-            {u"lastMessagePreview"_s, preview},
-            {u"lastMessageAt"_s, timeAt(index)},
-            {u"lastMessageSenderId"_s, u"user%1"_s.arg(index)},
-            {u"lastMessageDeliveryStatus"_s, u"displayed"_s}};
-}
-
-QByteArray contactListBody() {
-    QJsonArray contacts;
-    for (int index = 0; index < roomCount; ++index)
-        contacts.append(contactJson(index));
-    return QJsonDocument(QJsonObject{{u"contacts"_s, contacts}}).toJson(QJsonDocument::Compact);
-}
-
-// Answers every HTTP request on loopback with the same JSON body.
-class FixedJsonService : public QTcpServer {
-public:
-    explicit FixedJsonService(QByteArray body)
-        : m_response("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
-                     QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body) {
-        listen(QHostAddress::LocalHost, 0);
-        connect(this, &QTcpServer::newConnection, this, [this] {
-            QTcpSocket* socket = nextPendingConnection();
-            connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                if (!socket->readAll().contains("\r\n\r\n"))
-                    return;
-                socket->write(m_response);
-                socket->disconnectFromHost();
-            });
-            connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        });
-    }
-    QUrl baseUrl() const { return QUrl(u"http://127.0.0.1:%1"_s.arg(serverPort())); }
-
-private:
-    QByteArray m_response;
-};
-
 template <typename T> T runToEnd(QCoro::Task<T> task) {
     return QCoro::waitFor(std::move(task));
 }
@@ -87,7 +31,7 @@ template <typename T> T runToEnd(QCoro::Task<T> task) {
 // Alice's inbox loaded from the fixed service, and a stream of new messages for it.
 struct LoadedInbox {
     LoadedInbox()
-        : service(contactListBody())
+        : service(bench::contactListBody(roomCount))
         , api(service.baseUrl())
         , repository(secureStore, preferences)
         , session(repository)
@@ -109,12 +53,12 @@ struct LoadedInbox {
         message.deliveryStatus = u"sent"_s;
         message.roomId = u"direct_alice__user%1"_s.arg((sequence * 7919) % roomCount);
         message.messageId = u"live-%1"_s.arg(sequence);
-        message.sentAt = timeAt(roomCount + sequence);
+        message.sentAt = bench::timeAt(roomCount + sequence);
         inbox.applyMessage(message, u"Новое сообщение"_s);
         return message;
     }
 
-    FixedJsonService service;
+    bench::FixedJsonService service;
     ApiClient api;
     InMemorySecureStore secureStore;
     InMemoryPreferences preferences;
@@ -130,14 +74,15 @@ class InboxBenchmark : public QObject {
     Q_OBJECT
 private slots:
     void mergeOfALoadedList() {
-        const QJsonObject body = QJsonDocument::fromJson(contactListBody()).object();
+        const QJsonObject body =
+            QJsonDocument::fromJson(bench::contactListBody(roomCount)).object();
         const QList<Contact> contacts = Contact::listFromJson(body.value("contacts"_L1));
         RoomActivityMap activities;
         // The rooms the user wrote in or heard from since the last load.
         for (int index = 0; index < roomCount; index += 50) {
             activities.applyActivity(contacts.at(index).roomId,
                                      {u"m%1"_s.arg(index), u"Локальное сообщение"_s,
-                                      timeAt(roomCount + index), u"alice"_s, u"sent"_s});
+                                      bench::timeAt(roomCount + index), u"alice"_s, u"sent"_s});
         }
         QList<Contact> merged;
         QBENCHMARK {

@@ -4,6 +4,7 @@
 #include "platform/InMemoryPreferences.h"
 #include "platform/InMemorySecureStore.h"
 #include "support/AwaitTask.h"
+#include "support/WarningLog.h"
 #include "theme/AppTheme.h"
 #include "theme/ThemeModeController.h"
 #include "zelkcore.h"
@@ -16,14 +17,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <optional>
+
 namespace {
-QStringList warnings;
-
-void collectWarnings(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type != QtDebugMsg && type != QtInfoMsg)
-        warnings << message;
-}
-
 zelk::PlatformLayers inMemoryPlatform(const QString& storedThemeMode) {
     auto preferences = std::make_unique<zelk::InMemoryPreferences>();
     if (!storedThemeMode.isEmpty())
@@ -45,7 +41,7 @@ class RootLoadTest : public QObject {
 
     std::unique_ptr<zelk::AppContext> m_context;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
-    QtMessageHandler m_previousHandler = nullptr;
+    std::optional<zelk::test::WarningLog> m_warnings;
 
     QQuickWindow* window() const {
         return qobject_cast<QQuickWindow*>(m_engine->rootObjects().value(0));
@@ -79,15 +75,12 @@ class RootLoadTest : public QObject {
     }
 
 private slots:
-    void init() {
-        warnings.clear();
-        m_previousHandler = qInstallMessageHandler(collectWarnings);
-    }
+    void init() { m_warnings.emplace(); }
 
     void cleanup() {
         m_engine.reset();
         m_context.reset();
-        qInstallMessageHandler(m_previousHandler);
+        m_warnings.reset();
     }
 
     // Runs first: no other start-up has registered the handler yet.
@@ -102,7 +95,7 @@ private slots:
         QVERIFY(push.isInitialized());
         zelk::test::awaitValue(push.deliverBackgroundMessage({.messageId = "m2", .data = {}}));
         QVERIFY(push.isInitialized());
-        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
+        QVERIFY2(m_warnings->isEmpty(), qPrintable(m_warnings->text()));
     }
 
     void opensTheWindowAtBootstrap() {
@@ -114,7 +107,7 @@ private slots:
         QTRY_VERIFY(currentScreen());
         QTRY_VERIFY(pageSettled());
         QCOMPARE(window()->color(), QColor::fromRgba(0xFF121009));
-        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
+        QVERIFY2(m_warnings->isEmpty(), qPrintable(m_warnings->text()));
     }
 
     void screensGetTheirDecodedParameters() {
@@ -128,13 +121,13 @@ private slots:
 
         QVERIFY(m_context->appRouter()->back());
         QTRY_COMPARE(window()->findChild<QQuickItem*>("routerView")->property("depth").toInt(), 1);
-        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
+        QVERIFY2(m_warnings->isEmpty(), qPrintable(m_warnings->text()));
 
         m_context->appRouter()->go(QStringLiteral("/nowhere"));
         QTRY_COMPARE(currentScreen() ? currentScreen()->property("message").toString() : QString(),
                      QStringLiteral("No route for location: /nowhere"));
         QTRY_VERIFY(pageSettled());
-        QCOMPARE(warnings.size(), 1);
+        QCOMPARE(m_warnings->size(), 1);
     }
 
     void followsTheStoredAndToggledThemeMode() {
@@ -143,7 +136,7 @@ private slots:
 
         m_context->themeModeProvider()->toggle();
         QTRY_COMPARE(window()->color(), QColor::fromRgba(0xFF121009));
-        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
+        QVERIFY2(m_warnings->isEmpty(), qPrintable(m_warnings->text()));
     }
 
     void themedControlsLoadWithoutWarnings() {
@@ -169,7 +162,7 @@ private slots:
             {{QStringLiteral("parent"), QVariant::fromValue(window()->contentItem())}}));
         QVERIFY2(controls, qPrintable(component.errorString()));
         QTest::qWait(50);
-        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
+        QVERIFY2(m_warnings->isEmpty(), qPrintable(m_warnings->text()));
     }
     // Runs last: it ends the application's event loop.
     void closingTheWindowQuits() {

@@ -34,7 +34,7 @@ Rectangle {
 
     OpacityMask {
         anchors.fill: parent
-        visible: avatar.showsImage && picture.status === Image.Ready
+        visible: avatar.showsImage
         source: picture
         maskSource: Rectangle {
             width: avatar.width

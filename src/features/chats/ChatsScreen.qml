@@ -319,6 +319,7 @@ Rectangle {
             clip: true
             visible: !chats.loading && chats.errorText.length === 0
             model: chats.rows
+            reuseItems: true
             boundsBehavior: Flickable.StopAtBounds
             onMovementStarted: screen.forceActiveFocus()
 

@@ -25,7 +25,14 @@ Rectangle {
     height: 82
     color: highlighted ? Theme.colors.highlightedTile : Theme.colors.pageBackground
 
-    Behavior on color { ColorAnimation { duration: 700; easing.type: Easing.OutCubic } }
+    Behavior on color {
+        id: colorFade
+        ColorAnimation { duration: 700; easing.type: Easing.OutCubic }
+    }
+    // A row reused for another contact takes that contact's colour at once; only a change of
+    // the same row fades.
+    ListView.onPooled: colorFade.enabled = false
+    ListView.onReused: colorFade.enabled = true
 
     ChatAvatar {
         id: avatar
@@ -51,6 +58,7 @@ Rectangle {
             text: tile.title
             elide: Text.ElideRight
             maximumLineCount: 1
+            textFormat: Text.PlainText
             font.family: Theme.fontFamily
             font.pixelSize: 17
             font.weight: Font.DemiBold

@@ -5,6 +5,7 @@
 #include "core/AppRouter.h"
 #include "core/SessionController.h"
 #include "platform/InMemoryPreferences.h"
+#include "support/WarningLog.h"
 #include "theme/ThemeModeController.h"
 #include "zelkcore.h"
 
@@ -14,17 +15,12 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <optional>
+
 using namespace zelk;
 using namespace zelk::test;
 
 namespace {
-QStringList warnings;
-
-void collectWarnings(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type != QtDebugMsg && type != QtInfoMsg)
-        warnings << message;
-}
-
 QPoint centreOf(const QQuickItem* item) {
     return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
 }
@@ -35,7 +31,7 @@ class AuthScreensTest : public QObject {
 
     std::unique_ptr<AuthFixture> m_app;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
-    QtMessageHandler m_previousHandler = nullptr;
+    std::optional<zelk::test::WarningLog> m_warnings;
     // Every location the router went to, from the start.
     QStringList m_visited;
 
@@ -88,15 +84,12 @@ class AuthScreensTest : public QObject {
     }
 
 private slots:
-    void init() {
-        warnings.clear();
-        m_previousHandler = qInstallMessageHandler(collectWarnings);
-    }
+    void init() { m_warnings.emplace(); }
 
     void cleanup() {
         m_engine.reset();
         m_app.reset();
-        qInstallMessageHandler(m_previousHandler);
+        m_warnings.reset();
     }
 
     void formsLoadInBothThemes_data() {
@@ -125,7 +118,7 @@ private slots:
         QCOMPARE(button->height(), 54.0);
         QVERIFY(login->hasActiveFocus());
         QVERIFY(!child("errorLabel")->isVisible());
-        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
+        QVERIFY2(m_warnings->isEmpty(), qPrintable(m_warnings->text()));
     }
 
     void typingAndEnterSignIn() {
@@ -146,7 +139,7 @@ private slots:
         const Session session = m_app->context().sessionProvider()->state();
         QCOMPARE(session.userId, QStringLiteral("gina"));
         QCOMPARE(m_app->storedSession().authToken, session.authToken);
-        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
+        QVERIFY2(m_warnings->isEmpty(), qPrintable(m_warnings->text()));
     }
 
     void refusalShowsTheLineAndFreesTheButton() {
@@ -162,7 +155,7 @@ private slots:
         QTRY_VERIFY(button->isEnabled());
         QCOMPARE(button->property("text").toString(), QStringLiteral("Войти"));
         QCOMPARE(router().location(), QStringLiteral("/signin"));
-        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
+        QVERIFY2(m_warnings->isEmpty(), qPrintable(m_warnings->text()));
     }
 
     void eyeFlipsThePasswordAndLinksSwitchForms() {
@@ -183,7 +176,7 @@ private slots:
                  QStringLiteral("Создать аккаунт"));
         QTest::mouseClick(window(), Qt::LeftButton, {}, centreOf(child("switchButton")));
         settledScreen(QStringLiteral("/signin"));
-        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
+        QVERIFY2(m_warnings->isEmpty(), qPrintable(m_warnings->text()));
     }
 
     void signUpByKeyboard() {
@@ -196,7 +189,7 @@ private slots:
         QCOMPARE(child("submitButton")->property("text").toString(), QStringLiteral("Создаём..."));
         settledScreen(QStringLiteral("/chats"));
         QCOMPARE(m_app->context().sessionProvider()->state().userId, QStringLiteral("ivan"));
-        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
+        QVERIFY2(m_warnings->isEmpty(), qPrintable(m_warnings->text()));
     }
 
     void storedSessionOpensTheInboxDirectly() {
@@ -208,8 +201,8 @@ private slots:
         settledScreen(QStringLiteral("/chats"));
         QCOMPARE(m_visited, (QStringList{QStringLiteral("/bootstrap"), QStringLiteral("/chats")}));
         // The made-up token is refused by the service when the inbox loads; nothing else warns.
-        warnings.removeIf([](const QString& w) { return w.contains(u"Inbox refresh"); });
-        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
+        m_warnings->removeIf([](const QString& w) { return w.contains(u"Inbox refresh"); });
+        QVERIFY2(m_warnings->isEmpty(), qPrintable(m_warnings->text()));
     }
 };
 

@@ -1,0 +1,151 @@
+// Scrolling the inbox screen over 5 000 rows, rendered offscreen frame by frame: heap
+// allocations and time per frame, with the list's delegates reused and, for comparison,
+// made anew. Moving the rows should allocate nothing; a frame that brings a new row into
+// view pays only for giving a pooled row its contact. The software renderer's own
+// allocations (glyphs drawn into the grabbed image) are counted apart: a GPU window has none.
+#include "FixedInboxService.h"
+
+#include "core/AppContext.h"
+#include "core/AppRouter.h"
+#include "core/SessionController.h"
+#include "platform/InMemoryPreferences.h"
+#include "platform/InMemorySecureStore.h"
+#include "zelkcore.h"
+
+#include <QCoroTask>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+
+// Every heap allocation of the process is counted here, Qt's included.
+extern "C" {
+void* __libc_malloc(size_t size);
+void* __libc_calloc(size_t count, size_t size);
+void* __libc_realloc(void* pointer, size_t size);
+}
+
+namespace {
+std::atomic<quint64> allocations{0};
+} // namespace
+
+extern "C" {
+void* malloc(size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_malloc(size);
+}
+void* calloc(size_t count, size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_calloc(count, size);
+}
+void* realloc(void* pointer, size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_realloc(pointer, size);
+}
+}
+
+using namespace zelk;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr int roomCount = 5000;
+constexpr int frames = 300;
+
+struct FrameCost {
+    double viewAllocations = 0;   // moving the list: refilling rows, the rows' bindings
+    double renderAllocations = 0; // drawing the frame with the software renderer
+    double medianMs = 0;
+};
+
+// Renders `frames` frames, calling `step` before each; what a frame costs on average.
+template <typename Step> FrameCost renderFrames(QQuickWindow* window, Step step) {
+    QList<double> times;
+    quint64 view = 0;
+    quint64 render = 0;
+    for (int frame = 0; frame < frames; ++frame) {
+        QElapsedTimer timer;
+        timer.start();
+        const quint64 start = allocations.load();
+        step(frame);
+        const quint64 moved = allocations.load();
+        window->grabWindow();
+        render += allocations.load() - moved;
+        view += moved - start;
+        times.append(timer.nsecsElapsed() / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return {double(view) / frames, double(render) / frames, times.at(frames / 2)};
+}
+
+void report(const char* what, FrameCost cost) {
+    std::printf("  %-22s %8.1f view + %7.1f render allocations/frame, median %.2f ms\n", what,
+                cost.viewAllocations, cost.renderAllocations, cost.medianMs);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QUICK_BACKEND", "software");
+    QGuiApplication app(argc, argv);
+    bench::FixedJsonService service(bench::contactListBody(roomCount));
+
+    AppContext context(PlatformLayers{
+        .secureStore = std::make_unique<InMemorySecureStore>(),
+        .preferences = std::make_unique<InMemoryPreferences>(),
+        .channels = nullptr,
+        .serverUrl = service.baseUrl(),
+        .launchLocation = u"/"_s,
+    });
+    SessionController* session = context.sessionProvider();
+    if (!QTest::qWaitFor([session] { return session->state().hasRestored; }))
+        return 1;
+    QCoro::waitFor(session->save(Session{.authToken = u"bench-token"_s,
+                                         .userId = u"alice"_s,
+                                         .deviceId = u"d1"_s,
+                                         .deviceName = u"bench"_s,
+                                         .hasRestored = true}));
+
+    QQmlApplicationEngine engine;
+    if (!zelk::start(engine, context))
+        return 1;
+    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().value(0));
+    window->resize(420, 860);
+    context.appRouter()->go(u"/chats"_s);
+    QQuickItem* list = nullptr;
+    const bool loaded = QTest::qWaitFor(
+        [&] {
+            list = window->findChild<QQuickItem*>(u"chatList"_s);
+            return list && list->property("count").toInt() == roomCount;
+        },
+        20000);
+    if (!loaded) {
+        std::fprintf(stderr, "the inbox of %d rooms never showed\n", roomCount);
+        return 1;
+    }
+    QTest::qWait(6000); // the page transition and the first load's row highlights are over
+
+    const qreal rowHeight = 82;
+    for (const bool reuse : {true, false}) {
+        list->setProperty("reuseItems", reuse);
+        list->setProperty("contentY", 0);
+        window->grabWindow();
+        const FrameCost idle = renderFrames(window, [](int) {});
+        const FrameCost pixel =
+            renderFrames(window, [list](int frame) { list->setProperty("contentY", frame % 2); });
+        const FrameCost rows = renderFrames(window, [list, rowHeight](int frame) {
+            list->setProperty("contentY", (frame + 1) * rowHeight);
+        });
+        std::printf("%s\n", reuse ? "delegates reused:" : "delegates made anew:");
+        report("idle frame", idle);
+        report("one pixel per frame", pixel);
+        report("one row per frame", rows);
+    }
+    return 0;
+}
