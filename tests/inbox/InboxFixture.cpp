@@ -35,9 +35,7 @@ InboxFixture::InboxFixture()
     previousHandler = qInstallMessageHandler(countRequests);
     alice = server.signUp(u"alice"_s);
     bob = server.signUp(u"bob"_s);
-    const HttpResult room = http.postJson(
-        u"/v1/rooms/direct"_s, {{u"participantUserIds"_s, QJsonArray{bob.userId}}}, alice.token);
-    directRoomId = room.json().value("roomId"_L1).toString();
+    directRoomId = openDirectRoomWith(bob);
 
     api = std::make_unique<ApiClient>(server.baseUrl());
     repository = std::make_unique<SessionRepository>(secureStore, preferences);
@@ -64,6 +62,12 @@ Session InboxFixture::aliceSession() const {
 
 void InboxFixture::signInAlice() {
     await(session->save(aliceSession()));
+}
+
+QString InboxFixture::openDirectRoomWith(const TestUser& other) {
+    const HttpResult room = http.postJson(
+        u"/v1/rooms/direct"_s, {{u"participantUserIds"_s, QJsonArray{other.userId}}}, alice.token);
+    return room.json().value("roomId"_L1).toString();
 }
 
 QString InboxFixture::post(const TestUser& sender, const QString& ciphertext, const QString& kind,

@@ -32,6 +32,8 @@ public:
     // Saves alice's session as the current one and waits for it.
     void signInAlice();
     Session aliceSession() const;
+    // Opens alice's direct room with `other`; returns its id.
+    QString openDirectRoomWith(const TestUser& other);
     // Posts a message from `sender` into the direct room; returns the message id.
     QString post(const TestUser& sender, const QString& ciphertext, const QString& kind,
                  const QString& sentAt);

@@ -4,7 +4,6 @@
 #include "core/inbox/InboxListModel.h"
 #include "support/AwaitTask.h"
 
-#include <QJsonArray>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -218,14 +217,7 @@ private slots:
 
         // A new room comes first or last: the index follows the list as reloaded.
         const TestUser carol = fixture.server.signUp(u"carol"_s);
-        const QString carolRoom =
-            fixture.http
-                .postJson(u"/v1/rooms/direct"_s,
-                          {{u"participantUserIds"_s, QJsonArray{carol.userId}}},
-                          fixture.alice.token)
-                .json()
-                .value("roomId"_L1)
-                .toString();
+        const QString carolRoom = fixture.openDirectRoomWith(carol);
         await(inbox.refresh());
         QCOMPARE(inbox.contacts().size(), roomCount + 1);
         QCOMPARE(inbox.changedIndex(), -1);
@@ -261,6 +253,31 @@ private slots:
         QCOMPARE(inbox.changedIndex(), -1);
         QCOMPARE(inbox.contacts().size(), roomCount + 1);
         QCOMPARE(find(inbox.contacts(), room)->lastMessagePreview, u"мой ответ"_s);
+    }
+
+    // A listener that applies another message from inside the change signal: the next
+    // one-row change still keeps both.
+    void aChangeMadeByAListenerIsKept() {
+        InboxFixture fixture;
+        fixture.signInAlice();
+        const TestUser carol = fixture.server.signUp(u"carol"_s);
+        const QString carolRoom = fixture.openDirectRoomWith(carol);
+        InboxController inbox(*fixture.api, *fixture.session);
+        await(inbox.refresh());
+        const QString room = fixture.directRoomId;
+
+        bool answered = false;
+        connect(&inbox, &InboxController::stateChanged, this, [&] {
+            if (std::exchange(answered, true))
+                return;
+            inbox.applyMessage(sentByAlice(carolRoom, u"m2"_s, later), u"и Кэрол"_s);
+        });
+        inbox.applyMessage(sentByAlice(room, u"m1"_s, later), u"Бобу"_s);
+        inbox.applyDeliveryStatus(u"received"_s, u"m2"_s, carolRoom);
+
+        QCOMPARE(find(inbox.contacts(), room)->lastMessagePreview, u"Бобу"_s);
+        QCOMPARE(find(inbox.contacts(), carolRoom)->lastMessagePreview, u"и Кэрол"_s);
+        QCOMPARE(find(inbox.contacts(), carolRoom)->lastMessageDeliveryStatus, u"received"_s);
     }
 };
 

@@ -132,10 +132,15 @@ void InboxController::setState(State next, qsizetype changedIndex) {
         m_roomsIndexed = false;
     }
     m_changedIndex = changedIndex;
+    // A listener that changes the inbox again from inside the signal starts from the whole
+    // list: the spare one is only valid for the change that made it.
+    m_spare = {};
+    const quint64 change = ++m_changeCount;
     const State previous = std::exchange(m_state, std::move(next));
     emit stateChanged(previous, m_state);
     // Kept for the next one-row change rather than freed with the previous state.
-    m_spare = changedIndex >= 0 && previous.hasData() ? previous.data() : QList<Contact>{};
+    if (change == m_changeCount && changedIndex >= 0 && previous.hasData())
+        m_spare = previous.data();
 }
 
 qsizetype InboxController::indexOfRoom(const QString& roomId) {

@@ -93,6 +93,8 @@ private:
     // After a one-row change, the list it replaced; it differs from the current one only in
     // the row at m_changedIndex.
     QList<Contact> m_spare;
+    // Counts state changes, to tell whether a listener made another one.
+    quint64 m_changeCount = 0;
     // Row of each room of the current list, built when first needed after a new list.
     QHash<QString, qsizetype> m_indexOfRoom;
     bool m_roomsIndexed = false;
