@@ -81,5 +81,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(InboxSearchBenchmark)
+QTEST_GUILESS_MAIN(InboxSearchBenchmark)
 #include "bench_inbox_search.moc"

@@ -7,6 +7,9 @@ import Zelk
 Button {
     id: button
 
+    // A screen that keeps its own colours whatever the theme gives its own fill.
+    property color fillColor: Theme.colors.accent
+
     Layout.fillWidth: true
     implicitHeight: Math.max(54, implicitContentHeight + topPadding + bottomPadding)
     font.family: Theme.fontFamily
@@ -24,7 +27,7 @@ Button {
 
     background: Rectangle {
         radius: 20
-        color: Theme.colors.accent
+        color: button.fillColor
         opacity: button.enabled ? (button.down ? 0.85 : 1) : 0.5
     }
 }

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QQuickPaintedItem>
 
 #include <algorithm>
 
@@ -19,10 +20,33 @@ QPainterPath tickPath(const QSizeF& canvas, qreal dx) {
 }
 } // namespace
 
+// The icon's painted surface: its drawn size plus `margin` on every side.
+class DeliveryCheckStrokes : public QQuickPaintedItem {
+public:
+    DeliveryCheckStrokes(const DeliveryCheckIcon& icon, QQuickItem* parent)
+        : QQuickPaintedItem(parent)
+        , m_icon(icon) {
+        setAntialiasing(true);
+    }
+
+    // Half the stroke for the round ends, and a pixel for their antialiased edge.
+    qreal margin() const { return DeliveryCheckIcon::strokeWidth(m_icon.size()) / 2 + 1; }
+
+    void paint(QPainter* painter) override {
+        painter->translate(margin(), margin());
+        DeliveryCheckIcon::paintCheck(
+            *painter, DeliveryCheckIcon::drawnSize(m_icon.size(), m_icon.isDouble()),
+            m_icon.color(), m_icon.isDouble(), DeliveryCheckIcon::strokeWidth(m_icon.size()));
+    }
+
+private:
+    const DeliveryCheckIcon& m_icon;
+};
+
 DeliveryCheckIcon::DeliveryCheckIcon(QQuickItem* parent)
-    : QQuickPaintedItem(parent) {
-    setAntialiasing(true);
-    updateImplicitSize();
+    : QQuickItem(parent)
+    , m_strokes(new DeliveryCheckStrokes(*this, this)) {
+    updateGeometry();
 }
 
 void DeliveryCheckIcon::setColor(const QColor& color) {
@@ -30,7 +54,7 @@ void DeliveryCheckIcon::setColor(const QColor& color) {
         return;
     m_color = color;
     emit colorChanged();
-    update();
+    m_strokes->update();
 }
 
 void DeliveryCheckIcon::setDouble(bool isDouble) {
@@ -38,8 +62,7 @@ void DeliveryCheckIcon::setDouble(bool isDouble) {
         return;
     m_double = isDouble;
     emit isDoubleChanged();
-    updateImplicitSize();
-    update();
+    updateGeometry();
 }
 
 void DeliveryCheckIcon::setSize(qreal size) {
@@ -47,8 +70,7 @@ void DeliveryCheckIcon::setSize(qreal size) {
         return;
     m_size = size;
     emit sizeChanged();
-    updateImplicitSize();
-    update();
+    updateGeometry();
 }
 
 QSizeF DeliveryCheckIcon::drawnSize(qreal size, bool isDouble) {
@@ -75,13 +97,17 @@ void DeliveryCheckIcon::paintCheck(QPainter& painter, const QSizeF& canvas, cons
     painter.restore();
 }
 
-void DeliveryCheckIcon::paint(QPainter* painter) {
-    paintCheck(*painter, drawnSize(m_size, m_double), m_color, m_double, strokeWidth(m_size));
+QRectF DeliveryCheckIcon::paintedRect() const {
+    return {m_strokes->position(), m_strokes->size()};
 }
 
-void DeliveryCheckIcon::updateImplicitSize() {
+void DeliveryCheckIcon::updateGeometry() {
     const QSizeF drawn = drawnSize(m_size, m_double);
     setImplicitSize(drawn.width(), drawn.height());
+    const qreal margin = m_strokes->margin();
+    m_strokes->setPosition({-margin, -margin});
+    m_strokes->setSize(drawn.grownBy({margin, margin, margin, margin}));
+    m_strokes->update();
 }
 
 } // namespace zelk

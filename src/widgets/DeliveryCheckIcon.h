@@ -3,16 +3,19 @@
 #include "zelkcore.h"
 
 #include <QColor>
-#include <QQuickPaintedItem>
+#include <QQuickItem>
 #include <QSizeF>
 #include <QtQmlIntegration/qqmlintegration.h>
 
 namespace zelk {
 
+class DeliveryCheckStrokes;
+
 // The delivery check mark: one tick for a sent message, two for a received or read one,
 // stroked in `color`. Its implicit size follows `size`: `size` high, 1.2 × `size` wide when
-// double, 0.8 × `size` when single.
-class ZELKCORE_EXPORT DeliveryCheckIcon : public QQuickPaintedItem {
+// double, 0.8 × `size` when single. The strokes' round ends may reach past that box, so they
+// are painted on a surface a stroke's reach larger on every side.
+class ZELKCORE_EXPORT DeliveryCheckIcon : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
@@ -37,7 +40,8 @@ public:
     static void paintCheck(QPainter& painter, const QSizeF& canvas, const QColor& color,
                            bool isDouble, qreal strokeWidth);
 
-    void paint(QPainter* painter) override;
+    // The painted surface, in the icon's coordinates.
+    QRectF paintedRect() const;
 
 signals:
     void colorChanged();
@@ -45,7 +49,9 @@ signals:
     void sizeChanged();
 
 private:
-    void updateImplicitSize();
+    void updateGeometry();
+
+    DeliveryCheckStrokes* m_strokes;
 
     QColor m_color = Qt::black;
     bool m_double = false;

@@ -74,6 +74,12 @@ private slots:
         for (int i = 0; i < 4; ++i)
             QTest::keyClick(m_app->window(), 'z');
         QCOMPARE(app->findChild<ChatsController*>(u"chatsController"_s)->searchText(), u"zzzz"_s);
+        // A tap on the title, which no control takes, drops the keyboard; the search stays.
+        auto* title = app->findChild<QQuickItem*>(u"screenTitle"_s);
+        QTRY_VERIFY(field->mapToScene({}).y() >= title->mapToScene({0, title->height()}).y());
+        m_app->tap(title);
+        QTRY_VERIFY(!field->hasActiveFocus());
+        QVERIFY(field->isVisible());
         m_app->context().appRouter()->go(u"/calls"_s);
         for (QQuickItem* page : pages)
             page->setVisible(false);
@@ -105,6 +111,8 @@ private slots:
         QCOMPARE(group->candidates()->selectedUserIds().size(), 1);
         QCOMPARE(group->counterText(), u"Выбрано: 1"_s);
         m_app->setDark(true);
+        // The sheet keeps its light colours in the dark theme, its main button included.
+        QCOMPARE(button->property("fillColor").value<QColor>(), QColor::fromRgba(0xFFDE8644));
         m_app->saveScreen(u"create-group-in-dark-theme.png"_s);
 
         m_app->tap(button);

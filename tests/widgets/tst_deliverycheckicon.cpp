@@ -103,8 +103,16 @@ private slots:
         QVERIFY(!isInk(image, 0.43 * w, 0.74 * h));
         const auto [left, right] = inkColumns(image);
         QVERIFY2(qAbs(left - (0.06 * w - halfStroke)) < 0.3, qPrintable(QString::number(left)));
-        // The second tick ends on the canvas' right edge; its round cap reaches past it.
+        // The second tick ends on the canvas' right edge; its round cap reaches past it, and
+        // the icon's painted surface takes in all of it.
         QVERIFY2(qAbs(right - (w + halfStroke)) < 0.3, qPrintable(QString::number(right)));
+        DeliveryCheckIcon icon;
+        icon.setDouble(true);
+        icon.setSize(14);
+        const QRectF surface = icon.paintedRect();
+        QVERIFY(surface.left() <= left && surface.right() >= right);
+        QVERIFY(surface.top() <= 0.26 * h - halfStroke &&
+                surface.bottom() >= 0.74 * h + halfStroke);
     }
 
     void strokeWidthShowsInThePixels() {

@@ -57,11 +57,15 @@ Rectangle {
         }
     }
 
-    // A tap outside the header's controls drops the keyboard (the header's own buttons
-    // decide for themselves, so opening the search keeps its field focused).
+    // A tap drops the keyboard, except on the controls that keep or move the focus
+    // themselves: the two fields, the search button (opening the search focuses its field)
+    // and the menu.
     TapHandler {
         onTapped: point => {
-            if (!top.contains(top.mapFromItem(screen, point.position)))
+            const keepers = [searchButton, menuButton, loginField, searchField]
+            const onKeeper = keepers.some(item => item.visible
+                && item.contains(item.mapFromItem(screen, point.position)))
+            if (!onKeeper)
                 screen.forceActiveFocus()
         }
     }
@@ -79,6 +83,7 @@ Rectangle {
             spacing: 8
 
             Label {
+                objectName: "screenTitle"
                 width: parent.width - 3 * 44 - 3 * parent.spacing
                 anchors.verticalCenter: parent.verticalCenter
                 text: "Сообщения"
@@ -90,6 +95,7 @@ Rectangle {
                 color: Theme.colors.textPrimary
             }
             CircleIconButton {
+                id: searchButton
                 objectName: "searchButton"
                 iconName: chats.searchOpen ? "close" : "search"
                 color: chats.searchOpen ? Theme.colors.accent : Theme.colors.surfaceMuted
@@ -131,6 +137,7 @@ Rectangle {
                 }
             }
             CircleIconButton {
+                id: menuButton
                 objectName: "menuButton"
                 iconName: "edit"
                 color: Theme.colors.accent

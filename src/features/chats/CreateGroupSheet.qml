@@ -150,6 +150,7 @@ ChatsSheet {
         PrimaryButton {
             objectName: "createGroupButton"
             width: parent.width
+            fillColor: sheet.colors.accent
             label: group.creating ? "Создаём..." : "Создать группу"
             action: group.creating ? null : createAction
         }
