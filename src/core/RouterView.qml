@@ -58,8 +58,11 @@ StackView {
             required property routePage page
 
             color: Theme.colors.pageBackground
+            // The top page's screen takes the keyboard, keeping whichever field it focused.
+            StackView.onActivated: screenLoader.forceActiveFocus()
 
             Loader {
+                id: screenLoader
                 anchors.fill: parent
                 focus: true
                 Component.onCompleted: setSource(parent.page.source, parent.page.properties)

@@ -7,6 +7,8 @@ Drawer {
     id: sheet
 
     edge: Qt.BottomEdge
+    // Takes the keyboard while open, so that Escape closes it.
+    focus: true
     width: parent ? parent.width : implicitWidth
     topPadding: 12
     font: Theme.bodyLarge

@@ -53,10 +53,12 @@ class RootLoadTest : public QObject {
         return view ? view->property("currentItem").value<QQuickItem*>() : nullptr;
     }
 
-    // The page is fully shown once its transition is over.
+    // The page is fully shown once its transition is over and the view takes input again.
     bool pageSettled() const {
         QQuickItem* frame = currentFrame();
-        return frame && frame->isVisible() && frame->opacity() == 1.0 && frame->x() == 0.0;
+        const auto* view = window()->findChild<QQuickItem*>(QStringLiteral("routerView"));
+        return frame && frame->isVisible() && frame->opacity() == 1.0 && frame->x() == 0.0 &&
+               !view->property("busy").toBool();
     }
 
     // The screen the router's top page shows.
@@ -112,6 +114,8 @@ private slots:
 
     void screensGetTheirDecodedParameters() {
         startApp({});
+        // After the start-up screen has handed over, so that it replaces nothing pushed here.
+        QTRY_COMPARE(m_context->appRouter()->location(), QStringLiteral("/signin"));
         const QString roomId = QStringLiteral("group/общий чат 1");
         m_context->appRouter()->go(QStringLiteral("/chats"));
         m_context->appRouter()->push(zelk::AppRouter::chatLocation(roomId));
@@ -128,6 +132,34 @@ private slots:
                      QStringLiteral("No route for location: /nowhere"));
         QTRY_VERIFY(pageSettled());
         QCOMPARE(m_warnings->size(), 1);
+    }
+
+    // A screen not built yet still leads back: to the page below, else to the inbox.
+    void placeholderPagesLeadBack() {
+        startApp({});
+        window()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(window()));
+        zelk::AppRouter* router = m_context->appRouter();
+        QTRY_COMPARE(router->location(), QStringLiteral("/signin"));
+        QTRY_VERIFY(pageSettled());
+        router->push(zelk::AppRouter::chatLocation(QStringLiteral("room-1")));
+        QTRY_VERIFY(currentScreen() && currentScreen()->property("roomId") == "room-1");
+        QTRY_VERIFY(pageSettled());
+        auto* back = currentScreen()->findChild<QQuickItem*>(QStringLiteral("backButton"));
+        QVERIFY(back);
+        const QPointF centre = back->mapToScene({back->width() / 2, back->height() / 2});
+        QTest::mouseClick(window(), Qt::LeftButton, {}, centre.toPoint());
+        QTRY_COMPARE(router->location(), QStringLiteral("/signin"));
+        QTRY_VERIFY(pageSettled());
+
+        // Alone on the stack, Escape goes to the inbox.
+        router->go(zelk::AppRouter::chatLocation(QStringLiteral("room-2")));
+        QTRY_VERIFY(currentScreen() && currentScreen()->property("roomId") == "room-2");
+        QTRY_VERIFY(pageSettled());
+        QTRY_VERIFY(currentScreen()->hasActiveFocus());
+        QTest::keyClick(window(), Qt::Key_Escape);
+        QTRY_COMPARE(router->location(), QStringLiteral("/chats"));
+        QVERIFY2(m_warnings->isEmpty(), qPrintable(m_warnings->text()));
     }
 
     void followsTheStoredAndToggledThemeMode() {
