@@ -105,6 +105,10 @@ std::unique_ptr<QQuickItem> InboxScreenFixture::createInbox(AsyncLoaderBase* not
                    {u"notifications"_s, QVariant::fromValue(notifications)}});
 }
 
+bool InboxScreenFixture::pagesSettled() const {
+    return !window()->findChild<QQuickItem*>(u"routerView"_s)->property("busy").toBool();
+}
+
 void InboxScreenFixture::tap(QQuickItem* item) {
     QVERIFY(item);
     QVERIFY(item->isVisible());

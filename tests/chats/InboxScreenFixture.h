@@ -37,6 +37,10 @@ public:
     // The inbox screen over the fixture's inbox and the given notifications loader.
     std::unique_ptr<QQuickItem> createInbox(AsyncLoaderBase* notifications);
 
+    // Whether the app's own page stack has finished its transition (a shown page then takes
+    // the keyboard, which must not happen in the middle of a test's own screen).
+    bool pagesSettled() const;
+
     void tap(QQuickItem* item);
     void setDark(bool dark);
     // With ZELK_SCREENS_DIR set, saves the window there as `name` once animations are over.

@@ -49,6 +49,7 @@ private slots:
     }
 
     void cleanup() {
+        QTRY_VERIFY(m_app->pagesSettled());
         m_screen.reset();
         QVERIFY2(m_warnings->isEmpty(), qPrintable(m_warnings->text()));
     }
@@ -66,8 +67,7 @@ private slots:
             page->setVisible(true);
         m_app->context().appRouter()->go(u"/chats"_s);
         QQuickWindow* app = m_app->window();
-        QTRY_VERIFY(app->findChild<QQuickItem*>(u"searchButton"_s));
-        QTest::qWait(300);
+        QTRY_VERIFY(m_app->pagesSettled());
         m_app->tap(app->findChild<QQuickItem*>(u"searchButton"_s));
         auto* field = app->findChild<QQuickItem*>(u"searchField"_s);
         QTRY_VERIFY(field->hasActiveFocus());
@@ -81,6 +81,8 @@ private slots:
         QTRY_VERIFY(!field->hasActiveFocus());
         QVERIFY(field->isVisible());
         m_app->context().appRouter()->go(u"/calls"_s);
+        // Once the calls page is shown and has taken the keyboard, the app's pages step aside.
+        QTRY_VERIFY(m_app->pagesSettled());
         for (QQuickItem* page : pages)
             page->setVisible(false);
     }
@@ -131,6 +133,11 @@ private slots:
         m_app->saveScreen(dark ? u"inbox-dark.png"_s : u"inbox-light.png"_s);
         m_app->tap(find(u"bellButton"_s));
         auto* sheet = m_screen->findChild<QObject*>(u"notificationsSheet"_s);
+        QTRY_VERIFY(sheet->property("opened").toBool());
+        // Escape closes it; the bell opens it again.
+        QTest::keyClick(m_app->window(), Qt::Key_Escape);
+        QTRY_VERIFY(!sheet->property("visible").toBool());
+        m_app->tap(find(u"bellButton"_s));
         QTRY_VERIFY(sheet->property("opened").toBool());
         auto* cards = sheet->findChild<QQuickItem*>(u"notificationCards"_s);
         QVERIFY(cards->property("count").toInt() >= 1);

@@ -58,11 +58,11 @@ Rectangle {
     }
 
     // A tap drops the keyboard, except on the controls that keep or move the focus
-    // themselves: the two fields, the search button (opening the search focuses its field)
-    // and the menu.
+    // themselves: the two fields, the search button (opening the search focuses its field),
+    // the bell and the menu (their sheet and pop-up take the keyboard).
     TapHandler {
         onTapped: point => {
-            const keepers = [searchButton, menuButton, loginField, searchField]
+            const keepers = [searchButton, bellButton, menuButton, loginField, searchField]
             const onKeeper = keepers.some(item => item.visible
                 && item.contains(item.mapFromItem(screen, point.position)))
             if (!onKeeper)
@@ -103,6 +103,7 @@ Rectangle {
                 onClicked: chats.toggleSearch()
             }
             CircleIconButton {
+                id: bellButton
                 objectName: "bellButton"
                 iconName: "bell"
                 color: Theme.colors.surfaceMuted
