@@ -14,4 +14,5 @@ list(APPEND ZELK_QML_FILES
     theme/ZelkCard.qml
     theme/ZelkDialog.qml
     theme/ZelkBottomSheet.qml
+    theme/ZelkMenu.qml
 )

@@ -176,6 +176,7 @@ private slots:
         QQmlComponent component(m_engine.get());
         component.setData(R"(
             import QtQuick
+            import QtQuick.Controls
             import Zelk
             Column {
                 width: 320
@@ -187,9 +188,11 @@ private slots:
                 ZelkCard { width: 200; height: 80 }
                 ZelkDialog { id: dialog; title: "Удалить?" }
                 ZelkBottomSheet { id: sheet; height: 200 }
-                Component.onCompleted: { dialog.open(); sheet.open(); }
+                ZelkMenu { id: menu; Action { text: "Новый контакт" } }
+                Component.onCompleted: { dialog.open(); sheet.open(); menu.open(); }
             })",
                           QUrl(QStringLiteral("qrc:/controls-check.qml")));
+        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
         std::unique_ptr<QObject> controls(component.createWithInitialProperties(
             {{QStringLiteral("parent"), QVariant::fromValue(window()->contentItem())}}));
         QVERIFY2(controls, qPrintable(component.errorString()));

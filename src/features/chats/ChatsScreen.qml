@@ -142,19 +142,19 @@ Rectangle {
                 objectName: "menuButton"
                 iconName: "edit"
                 color: Theme.colors.accent
-                onClicked: actionsMenu.popup(this, 0, height)
+                onClicked: actionsMenu.popup(this, width - actionsMenu.width, height + 6)
 
-                Menu {
+                ZelkMenu {
                     id: actionsMenu
-                    MenuItem {
+                    Action {
                         text: "Новый контакт"
                         onTriggered: chats.handleAction(ChatsController.NewContactAction)
                     }
-                    MenuItem {
+                    Action {
                         text: "Создать группу"
                         onTriggered: chats.handleAction(ChatsController.CreateGroupAction)
                     }
-                    MenuItem {
+                    Action {
                         text: "Переключить тему"
                         onTriggered: chats.handleAction(ChatsController.ToggleThemeAction)
                     }
