@@ -2,8 +2,9 @@
 // removed on its own, the same whether the change comes as the changed row or as a new list.
 #include "features/chats/ChatsListModel.h"
 
+#include "inbox/ModelChangeLog.h"
+
 #include <QAbstractItemModelTester>
-#include <QSignalSpy>
 #include <QTest>
 
 using namespace zelk;
@@ -34,28 +35,8 @@ QList<Contact> inbox() {
 }
 
 QStringList shownRooms(const ChatsListModel& model) {
-    QStringList rooms;
-    for (int row = 0; row < model.rowCount(); ++row)
-        rooms << model.data(model.index(row), ChatsListModel::RoomIdRole).toString();
-    return rooms;
+    return test::columnOf(model, ChatsListModel::RoomIdRole);
 }
-
-struct ChangeLog {
-    explicit ChangeLog(ChatsListModel& model)
-        : resets(&model, &QAbstractItemModel::modelReset)
-        , inserts(&model, &QAbstractItemModel::rowsInserted)
-        , removes(&model, &QAbstractItemModel::rowsRemoved)
-        , moves(&model, &QAbstractItemModel::rowsMoved)
-        , updates(&model, &QAbstractItemModel::dataChanged) {}
-    QString summary() const {
-        return u"reset %1 insert %2 remove %3 move %4 update %5"_s.arg(resets.size())
-            .arg(inserts.size())
-            .arg(removes.size())
-            .arg(moves.size())
-            .arg(updates.size());
-    }
-    QSignalSpy resets, inserts, removes, moves, updates;
-};
 
 } // namespace
 
@@ -110,7 +91,7 @@ private slots:
             model.setContacts(contacts);
             model.setFilter(ChatsTab::All, search);
 
-            ChangeLog log(model);
+            test::ModelChangeLog log(model);
             contacts[index] = contacts.at(index).copyWith({.lastMessagePreview = preview,
                                                            .lastMessageAt = lastMessageAt,
                                                            .lastMessageSenderId = u"bob"_s});

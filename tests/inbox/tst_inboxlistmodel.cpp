@@ -1,7 +1,8 @@
 #include "core/inbox/InboxListModel.h"
 
+#include "inbox/ModelChangeLog.h"
+
 #include <QAbstractItemModelTester>
-#include <QSignalSpy>
 #include <QTest>
 
 using namespace zelk;
@@ -22,29 +23,8 @@ QString at(int hour) {
 }
 
 QStringList shownRooms(const InboxListModel& model) {
-    QStringList rooms;
-    for (int row = 0; row < model.rowCount(); ++row)
-        rooms << model.data(model.index(row), InboxListModel::RoomIdRole).toString();
-    return rooms;
+    return test::columnOf(model, InboxListModel::RoomIdRole);
 }
-
-// Counts each kind of change the model announces.
-struct ChangeLog {
-    explicit ChangeLog(InboxListModel& model)
-        : resets(&model, &QAbstractItemModel::modelReset)
-        , inserts(&model, &QAbstractItemModel::rowsInserted)
-        , removes(&model, &QAbstractItemModel::rowsRemoved)
-        , moves(&model, &QAbstractItemModel::rowsMoved)
-        , updates(&model, &QAbstractItemModel::dataChanged) {}
-    QString summary() const {
-        return u"reset %1 insert %2 remove %3 move %4 update %5"_s.arg(resets.size())
-            .arg(inserts.size())
-            .arg(removes.size())
-            .arg(moves.size())
-            .arg(updates.size());
-    }
-    QSignalSpy resets, inserts, removes, moves, updates;
-};
 
 } // namespace
 
@@ -111,7 +91,7 @@ private slots:
                            room(u"d"_s, QString())});
         QCOMPARE(shownRooms(model), (QStringList{"c", "a", "b", "d"}));
 
-        ChangeLog log(model);
+        test::ModelChangeLog log(model);
         model.setContacts(next);
         QCOMPARE(shownRooms(model), rooms);
         QCOMPARE(log.summary(), changes);
