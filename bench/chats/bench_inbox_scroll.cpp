@@ -92,6 +92,8 @@ void report(const char* what, FrameCost cost) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Frames are grabbed, never shown: the same renderer on every machine, display or not.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_QUICK_BACKEND", "software");
     QGuiApplication app(argc, argv);
     bench::FixedJsonService service(bench::contactListBody(roomCount));
