@@ -7,8 +7,8 @@
 namespace zelk::test {
 
 // Collects every warning, critical and fatal message while it lives, so a screen test can
-// assert that loading and using a screen printed none. The in-process service's own log
-// lines are not the screen's and are left out. One log at a time.
+// assert that loading and using a screen printed none; the messages are still printed. The
+// in-process service's own log lines are not the screen's and are left out. One log at a time.
 class WarningLog {
 public:
     WarningLog() {
@@ -30,10 +30,11 @@ public:
 
 private:
     static void collect(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-        if (type != QtDebugMsg && type != QtInfoMsg &&
-            qstrcmp(context.category, "zelk.server") != 0)
+        if (qstrcmp(context.category, "zelk.server") == 0)
+            return;
+        if (type != QtDebugMsg && type != QtInfoMsg)
             s_messages << text;
-        if (type == QtFatalMsg && s_previous)
+        if (s_previous)
             s_previous(type, context, text);
     }
 
