@@ -19,23 +19,11 @@ Item {
     focus: true
     Keys.onEscapePressed: leave()
 
-    Item {
+    ZelkBackButton {
         objectName: "backButton"
         x: 16
         y: 16
-        width: 44
-        height: 44
-
-        LineIcon {
-            anchors.centerIn: parent
-            width: 24
-            height: 24
-            name: "arrowBack"
-            color: Theme.colors.accent
-        }
-        TapHandler {
-            onTapped: placeholder.leave()
-        }
+        onTapped: placeholder.leave()
     }
 
     Label {

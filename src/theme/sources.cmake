@@ -15,4 +15,5 @@ list(APPEND ZELK_QML_FILES
     theme/ZelkDialog.qml
     theme/ZelkBottomSheet.qml
     theme/ZelkMenu.qml
+    theme/ZelkBackButton.qml
 )

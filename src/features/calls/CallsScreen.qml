@@ -17,21 +17,10 @@ Rectangle {
         anchors.margins: 16
         spacing: 8
 
-        Item {
+        ZelkBackButton {
             objectName: "backButton"
-            width: 44
-            height: 44
-
-            LineIcon {
-                anchors.centerIn: parent
-                width: 24
-                height: 24
-                name: "arrowBack"
-                color: screen.accent
-            }
-            TapHandler {
-                onTapped: AppContext.appRouter.go("/chats")
-            }
+            color: screen.accent
+            onTapped: AppContext.appRouter.go("/chats")
         }
         Label {
             anchors.verticalCenter: parent.verticalCenter
