@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-    build-essential cmake ninja-build clang-format
+    build-essential cmake ninja-build ccache clang-format qt6-declarative-dev-tools
     qt6-base-dev qt6-declarative-dev qt6-websockets-dev qt6-multimedia-dev
     qt6-httpserver-dev qt6-svg-dev qcoro-qt6-dev qtkeychain-qt6-dev libsecret-1-0
     libqt6sql6-sqlite qt6-qpa-plugins
