@@ -5,7 +5,8 @@
 namespace zelk {
 
 // Signs in an existing account: the state of SignInScreen.
-class ZELKCORE_EXPORT SignInController : public AuthFormController {
+// The base is named with its namespace so that the QML type information records it.
+class ZELKCORE_EXPORT SignInController : public zelk::AuthFormController {
     Q_OBJECT
     QML_ELEMENT
 

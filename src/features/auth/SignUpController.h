@@ -5,7 +5,8 @@
 namespace zelk {
 
 // Creates an account and signs it in: the state of SignUpScreen.
-class ZELKCORE_EXPORT SignUpController : public AuthFormController {
+// The base is named with its namespace so that the QML type information records it.
+class ZELKCORE_EXPORT SignUpController : public zelk::AuthFormController {
     Q_OBJECT
     QML_ELEMENT
 
