@@ -1,29 +1,29 @@
 #include "DevServer.h"
 
-#include "AccountService.h"
-#include "ApiRouter.h"
-#include "AudioConverter.h"
-#include "AuthRoutes.h"
-#include "ContactListQuery.h"
-#include "Database.h"
-#include "DeliveryService.h"
-#include "DemoSeeder.h"
-#include "FileStore.h"
-#include "HttpFrontEnd.h"
-#include "MediaRoutes.h"
-#include "MessageEvents.h"
-#include "MessageRoutes.h"
-#include "MessageService.h"
-#include "NotificationRoutes.h"
-#include "NotificationService.h"
-#include "ProfileRoutes.h"
-#include "ProfileService.h"
-#include "ReactionService.h"
-#include "RoomRoutes.h"
-#include "RoomService.h"
 #include "ServerLog.h"
-#include "realtime/DemoBot.h"
+#include "demo/DemoBot.h"
+#include "demo/DemoSeeder.h"
+#include "http/ApiRouter.h"
+#include "http/HttpFrontEnd.h"
 #include "realtime/RealtimeHub.h"
+#include "routes/AuthRoutes.h"
+#include "routes/MediaRoutes.h"
+#include "routes/MessageRoutes.h"
+#include "routes/NotificationRoutes.h"
+#include "routes/ProfileRoutes.h"
+#include "routes/RoomRoutes.h"
+#include "services/AccountService.h"
+#include "services/AudioConverter.h"
+#include "services/ContactListQuery.h"
+#include "services/DeliveryService.h"
+#include "services/FileStore.h"
+#include "services/MessageEvents.h"
+#include "services/MessageService.h"
+#include "services/NotificationService.h"
+#include "services/ProfileService.h"
+#include "services/ReactionService.h"
+#include "services/RoomService.h"
+#include "storage/Database.h"
 
 #include <QDir>
 #include <QHostAddress>
@@ -51,8 +51,8 @@ QString prepareDataDir(const QString& requested) {
 struct DevServer::Parts {
     Parts(const DevServerOptions& options, QObject* owner)
         : db(options.dataDir + QStringLiteral("/zelk.sqlite"))
-        , accounts(db)
         , rooms(db)
+        , accounts(db, rooms)
         , profiles(db, rooms)
         , reactions(db)
         , notifications(db)
@@ -62,7 +62,7 @@ struct DevServer::Parts {
         , files(db, options.dataDir + QStringLiteral("/files"))
         , converter(options.ffmpegPath, options.dataDir + QStringLiteral("/compatible-audio"),
                     owner)
-        , authRoutes(db, accounts, rooms, owner)
+        , authRoutes(accounts, owner)
         , profileRoutes(profiles, rooms)
         , roomRoutes(rooms, accounts, contacts)
         , messageRoutes(messages, delivery)
@@ -82,8 +82,8 @@ struct DevServer::Parts {
     }
 
     Database db;
-    AccountService accounts;
     RoomService rooms;
+    AccountService accounts;
     ProfileService profiles;
     ReactionService reactions;
     NotificationService notifications;

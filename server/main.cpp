@@ -1,5 +1,5 @@
-#include "DemoSeeder.h"
 #include "DevServer.h"
+#include "demo/DemoSeeder.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -3,8 +3,8 @@
 // to each other member's receipt, lost receipts and the resident memory along the way. The
 // service runs on the main thread, the clients on their own thread.
 #include "DevServer.h"
-#include "RoomService.h"
 #include "TestServer.h"
+#include "services/RoomService.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -1,14 +1,14 @@
 // Request latency of the local service over loopback: a history page of 15 from a room of
 // 100 000 messages, and the contact list of a user in 2 000 rooms. Prints the median of
 // kSamples requests besides the QBENCHMARK mean.
-#include "AccountService.h"
-#include "ContactListQuery.h"
-#include "Database.h"
-#include "MessageService.h"
-#include "PasswordHasher.h"
-#include "RoomService.h"
 #include "TestHttpClient.h"
 #include "TestServer.h"
+#include "services/AccountService.h"
+#include "services/ContactListQuery.h"
+#include "services/MessageService.h"
+#include "services/PasswordHasher.h"
+#include "services/RoomService.h"
+#include "storage/Database.h"
 
 #include <QElapsedTimer>
 #include <QLoggingCategory>
@@ -65,7 +65,6 @@ private slots:
             for (int i = 0; i < kRooms; ++i) {
                 const QString userId = QStringLiteral("peer%1").arg(i);
                 server.accounts().createUser(userId, password);
-                server.rooms().ensureWall(userId);
                 const QString deviceId =
                     server.accounts().openSession(userId, "bench", "web").deviceId;
                 m_peerDevices.append(deviceId);

@@ -1,15 +1,15 @@
-#include "RealtimeHub.h"
+#include "realtime/RealtimeHub.h"
 
-#include "AccountService.h"
-#include "ApiError.h"
-#include "DeliveryService.h"
-#include "HttpFrontEnd.h"
-#include "MessageEvents.h"
-#include "MessageService.h"
-#include "ReactionService.h"
-#include "RoomService.h"
 #include "ServerLog.h"
-#include "SocketSession.h"
+#include "http/ApiError.h"
+#include "http/HttpFrontEnd.h"
+#include "realtime/SocketSession.h"
+#include "services/AccountService.h"
+#include "services/DeliveryService.h"
+#include "services/MessageEvents.h"
+#include "services/MessageService.h"
+#include "services/ReactionService.h"
+#include "services/RoomService.h"
 
 #include <QJsonDocument>
 #include <QTimer>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ApiRequest.h"
-#include "MessageRecord.h"
+#include "http/ApiRequest.h"
+#include "services/MessageRecord.h"
 
 #include <QHash>
 #include <QJsonObject>

@@ -1,4 +1,4 @@
-#include "SocketSession.h"
+#include "realtime/SocketSession.h"
 
 #include "ServerLog.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ApiRequest.h"
+#include "http/ApiRequest.h"
 
 #include <QJsonObject>
 #include <QObject>

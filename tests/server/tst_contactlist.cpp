@@ -1,11 +1,10 @@
 // The contact list kept between requests: after any change it must equal a list built from
 // scratch, and the change must show in it.
-#include "ContactListQuery.h"
-#include "Database.h"
-#include "ServerTestClient.h"
+#include "TwoUserFixture.h"
+#include "services/ContactListQuery.h"
+#include "storage/Database.h"
 
 #include <QJsonDocument>
-#include <QLoggingCategory>
 #include <QTest>
 
 #include <functional>
@@ -30,22 +29,17 @@ struct Change {
 
 } // namespace
 
-class ContactListTest : public QObject {
+class ContactListTest : public QObject, private TwoUserFixture {
     Q_OBJECT
 
 private slots:
     void initTestCase() {
-        QLoggingCategory::setFilterRules(QStringLiteral("zelk.server.info=false"));
-        m_server = std::make_unique<TestServer>();
-        m_http = std::make_unique<ServerTestClient>(m_server->baseUrl());
-        m_alice = m_server->signUp(QStringLiteral("alice"));
-        m_bob = m_server->signUp(QStringLiteral("bob"));
-        m_carol = m_server->signUp(QStringLiteral("carol"));
-        m_dave = m_server->signUp(QStringLiteral("dave"));
-        m_direct = m_http->openDirect(m_alice, "bob");
-        m_group = m_http->createGroup(m_alice, {"bob", "carol"}, "Команда");
-        m_http->sendMessage(m_bob, m_direct, "first-direct", "привет");
-        m_http->sendMessage(m_carol, m_group, "first-group", "всем привет");
+        m_carol = server.signUp(QStringLiteral("carol"));
+        m_dave = server.signUp(QStringLiteral("dave"));
+        m_direct = http.openDirect(alice, "bob");
+        m_group = http.createGroup(alice, {"bob", "carol"}, "Команда");
+        http.sendMessage(bob, m_direct, "first-direct", "привет");
+        http.sendMessage(m_carol, m_group, "first-group", "всем привет");
     }
 
     void keptRowsFollowEveryChange_data() {
@@ -59,7 +53,7 @@ private slots:
         const Change step = changes().at(change);
         if (step.prepare)
             step.prepare();
-        const QList<TestUser> everyone{m_alice, m_bob, m_carol, m_dave};
+        const QList<TestUser> everyone{alice, bob, m_carol, m_dave};
         QList<QMap<QString, QJsonObject>> before;
         for (const TestUser& user : everyone)
             before.append(served(user)); // kept from here on
@@ -80,82 +74,72 @@ private slots:
 
 private:
     QMap<QString, QJsonObject> served(const TestUser& user) {
-        const HttpResult reply = m_http->get("/v1/contact-list", user.token);
+        const HttpResult reply = http.get("/v1/contact-list", user.token);
         return byRoom(reply.json().value("contacts").toArray());
     }
 
     QMap<QString, QJsonObject> builtFromScratch(const TestUser& user) {
-        const zelk::server::ContactListQuery fresh(m_server->server().database());
+        const zelk::server::ContactListQuery fresh(server.server().database());
         return byRoom(QJsonDocument::fromJson(fresh.contactsJson(user.userId)).array());
     }
 
     std::map<QString, Change> changes() {
         const QString group = ServerTestClient::segment(m_group);
         const auto send = [this](const TestUser& from, const QString& room, const QString& id) {
-            return [=, this] { m_http->sendMessage(from, room, id, "текст " + id); };
+            return [=, this] { http.sendMessage(from, room, id, "текст " + id); };
         };
         return {
-            {"new message", {{}, send(m_bob, m_group, "new-1")}},
+            {"new message", {{}, send(bob, m_group, "new-1")}},
             {"last message edited",
-             {send(m_alice, m_direct, "edit-1"),
+             {send(alice, m_direct, "edit-1"),
               [this] {
-                  m_http->putJson("/v1/messages/edit-1", {{"ciphertext", "исправлено"}},
-                                  m_alice.token);
+                  http.putJson("/v1/messages/edit-1", {{"ciphertext", "исправлено"}}, alice.token);
               }}},
             {"last message deleted",
-             {send(m_alice, m_direct, "delete-1"),
-              [this] { m_http->deleteResource("/v1/messages/delete-1", m_alice.token); }}},
+             {send(alice, m_direct, "delete-1"),
+              [this] { http.deleteResource("/v1/messages/delete-1", alice.token); }}},
             {"last message received",
-             {send(m_bob, m_direct, "ack-1"),
+             {send(bob, m_direct, "ack-1"),
               [this] {
-                  m_http->postJson("/v1/messages/ack-1/ack", {{"status", "received"}},
-                                   m_alice.token);
+                  http.postJson("/v1/messages/ack-1/ack", {{"status", "received"}}, alice.token);
               }}},
             {"room read",
-             {send(m_bob, m_group, "read-1"),
-              [this, group] {
-                  m_http->postJson("/v1/rooms/" + group + "/read", {}, m_alice.token);
-              }}},
+             {send(bob, m_group, "read-1"),
+              [this, group] { http.postJson("/v1/rooms/" + group + "/read", {}, alice.token); }}},
             {"group renamed",
              {{},
               [this, group] {
-                  m_http->putJson("/v1/rooms/group/" + group, {{"title", "Новое имя"}},
-                                  m_alice.token);
+                  http.putJson("/v1/rooms/group/" + group, {{"title", "Новое имя"}}, alice.token);
               }}},
             {"member added then removed",
              {[this, group] {
-                  m_http->postJson("/v1/rooms/group/" + group + "/members", {{"userId", "dave"}},
-                                   m_alice.token);
+                  http.postJson("/v1/rooms/group/" + group + "/members", {{"userId", "dave"}},
+                                alice.token);
               },
               [this, group] {
-                  m_http->deleteResource("/v1/rooms/group/" + group + "/members/dave",
-                                         m_alice.token);
+                  http.deleteResource("/v1/rooms/group/" + group + "/members/dave", alice.token);
               }}},
             {"member added",
              {{},
               [this, group] {
-                  m_http->postJson("/v1/rooms/group/" + group + "/members", {{"userId", "dave"}},
-                                   m_alice.token);
+                  http.postJson("/v1/rooms/group/" + group + "/members", {{"userId", "dave"}},
+                                alice.token);
               }}},
             {"profile renamed",
              {{},
               [this] {
-                  m_http->putJson("/v1/profile", {{"displayName", "Боб"}, {"avatarUrl", "/a.png"}},
-                                  m_bob.token);
+                  http.putJson("/v1/profile", {{"displayName", "Боб"}, {"avatarUrl", "/a.png"}},
+                               bob.token);
               }}},
             {"wall followed",
-             {{}, [this] { m_http->postJson("/v1/profile/alice/follow", {}, m_carol.token); }}},
+             {{}, [this] { http.postJson("/v1/profile/alice/follow", {}, m_carol.token); }}},
             {"wall unfollowed",
-             {[this] { m_http->postJson("/v1/profile/bob/follow", {}, m_carol.token); },
-              [this] { m_http->deleteResource("/v1/profile/bob/follow", m_carol.token); }}},
-            {"direct room opened", {{}, [this] { m_http->openDirect(m_carol, "dave"); }}},
+             {[this] { http.postJson("/v1/profile/bob/follow", {}, m_carol.token); },
+              [this] { http.deleteResource("/v1/profile/bob/follow", m_carol.token); }}},
+            {"direct room opened", {{}, [this] { http.openDirect(m_carol, "dave"); }}},
         };
     }
 
-    std::unique_ptr<TestServer> m_server;
-    std::unique_ptr<ServerTestClient> m_http;
-    TestUser m_alice;
-    TestUser m_bob;
     TestUser m_carol;
     TestUser m_dave;
     QString m_direct;

@@ -1,27 +1,20 @@
 // Messages over REST: sending, history, edits, reactions, offline queue and delivery status.
-#include "ServerTestClient.h"
+#include "TwoUserFixture.h"
 
-#include <QLoggingCategory>
 #include <QTest>
 
 using namespace zelk::test;
 
-class MessagesTest : public QObject {
+class MessagesTest : public QObject, private TwoUserFixture {
     Q_OBJECT
 
 private slots:
     void initTestCase() {
-        QLoggingCategory::setFilterRules(QStringLiteral("zelk.server.info=false"));
-        m_server = std::make_unique<TestServer>();
-        m_http = std::make_unique<ServerTestClient>(m_server->baseUrl());
-        m_alice = m_server->signUp(QStringLiteral("alice"));
-        m_bob = m_server->signUp(QStringLiteral("bob"));
-        m_carol = m_server->signUp(QStringLiteral("carol"));
-        m_direct = m_http->openDirect(m_alice, m_bob.userId);
-        m_group = m_http->createGroup(m_alice, {m_bob.userId});
-        m_topic = m_http
-                      ->postJson(QStringLiteral("/v1/rooms/") + m_group + QStringLiteral("/topics"),
-                                 {{"title", "Релизы"}}, m_bob.token)
+        m_carol = server.signUp(QStringLiteral("carol"));
+        m_direct = http.openDirect(alice, bob.userId);
+        m_group = http.createGroup(alice, {bob.userId});
+        m_topic = http.postJson(QStringLiteral("/v1/rooms/") + m_group + QStringLiteral("/topics"),
+                                {{"title", "Релизы"}}, bob.token)
                       .json()
                       .value("topic")
                       .toObject()
@@ -31,16 +24,16 @@ private slots:
     }
 
     void sendIsIdempotentByMessageId() {
-        const HttpResult first = m_http->sendMessage(m_alice, m_direct, "idem-1", "первое");
+        const HttpResult first = http.sendMessage(alice, m_direct, "idem-1", "первое");
         QCOMPARE(first.status, 201);
         QCOMPARE(first.json().value("message").toObject().value("ciphertext").toString(),
                  QStringLiteral("первое"));
-        const HttpResult again = m_http->sendMessage(m_alice, m_direct, "idem-1", "повтор");
+        const HttpResult again = http.sendMessage(alice, m_direct, "idem-1", "повтор");
         QCOMPARE(again.status, 200);
         QCOMPARE(again.json().value("message").toObject().value("ciphertext").toString(),
                  QStringLiteral("первое"));
         int copies = 0;
-        for (const QJsonValue& item : m_http->history(m_bob, m_direct))
+        for (const QJsonValue& item : http.history(bob, m_direct))
             copies += item.toObject().value("message_id").toString() == QLatin1String("idem-1");
         QCOMPARE(copies, 1);
     }
@@ -98,19 +91,18 @@ private slots:
                          {"kind", "text"}};
         for (auto it = extra.begin(); it != extra.end(); ++it)
             body.insert(it.key(), it.value());
-        const HttpResult result = m_http->postJson("/v1/messages", body, user(sender).token);
+        const HttpResult result = http.postJson("/v1/messages", body, user(sender).token);
         QCOMPARE(result.status, status);
         QCOMPARE(result.json().value("error").toString(), error);
     }
 
     void historyPagesByTimeOldestFirst() {
-        const QString room = m_http->createGroup(m_alice, {m_bob.userId}, "История");
+        const QString room = http.createGroup(alice, {bob.userId}, "История");
         // Stored out of order: the page order comes from sentAt.
         for (int minute : {3, 1, 5, 2, 4}) {
             const QString at = QStringLiteral("2026-02-01T10:0%1:00.000Z").arg(minute);
-            QCOMPARE(m_http
-                         ->sendMessage(m_alice, room, "page-" + QString::number(minute),
-                                       "m" + QString::number(minute), {{"sentAt", at}})
+            QCOMPARE(http.sendMessage(alice, room, "page-" + QString::number(minute),
+                                      "m" + QString::number(minute), {{"sentAt", at}})
                          .status,
                      201);
         }
@@ -120,28 +112,28 @@ private slots:
                 list.append(item.toObject().value("message_id").toString());
             return list;
         };
-        QCOMPARE(ids(m_http->history(m_bob, room, "?limit=2")), QStringList({"page-4", "page-5"}));
-        QCOMPARE(ids(m_http->history(m_bob, room, "?limit=2&before=2026-02-01T10:04:00.000Z")),
+        QCOMPARE(ids(http.history(bob, room, "?limit=2")), QStringList({"page-4", "page-5"}));
+        QCOMPARE(ids(http.history(bob, room, "?limit=2&before=2026-02-01T10:04:00.000Z")),
                  QStringList({"page-2", "page-3"}));
-        QCOMPARE(ids(m_http->history(m_bob, room, "?limit=15&before=2026-02-01T10:01:00.000Z")),
+        QCOMPARE(ids(http.history(bob, room, "?limit=15&before=2026-02-01T10:01:00.000Z")),
                  QStringList());
-        QCOMPARE(m_http->get("/v1/rooms/" + room + "/messages?limit=ten", m_bob.token).status, 400);
+        QCOMPARE(http.get("/v1/rooms/" + room + "/messages?limit=ten", bob.token).status, 400);
     }
 
     void historyItemsCarryTheRestForm() {
-        const QString room = m_http->createGroup(m_alice, {m_bob.userId}, "Ответы");
-        m_http->sendMessage(m_alice, room, "form-1", "вопрос");
-        m_http->sendMessage(m_bob, room, "form-2", "ответ",
-                            {{"replyToMessageId", "form-1"},
-                             {"replyToSenderId", "alice"},
-                             {"replyToKind", "text"},
-                             {"replyToCiphertext", "вопрос"},
-                             {"replyToSentAt", "2026-01-01T10:00:00.000Z"},
-                             {"sentAt", "2026-01-01T10:01:00.000Z"}});
-        const QJsonObject reply = m_http->history(m_alice, room).last().toObject();
+        const QString room = http.createGroup(alice, {bob.userId}, "Ответы");
+        http.sendMessage(alice, room, "form-1", "вопрос");
+        http.sendMessage(bob, room, "form-2", "ответ",
+                         {{"replyToMessageId", "form-1"},
+                          {"replyToSenderId", "alice"},
+                          {"replyToKind", "text"},
+                          {"replyToCiphertext", "вопрос"},
+                          {"replyToSentAt", "2026-01-01T10:00:00.000Z"},
+                          {"sentAt", "2026-01-01T10:01:00.000Z"}});
+        const QJsonObject reply = http.history(alice, room).last().toObject();
         QCOMPARE(reply.value("message_id").toString(), QStringLiteral("form-2"));
         QCOMPARE(reply.value("sender_id").toString(), QStringLiteral("bob"));
-        QCOMPARE(reply.value("sender_device_id").toString(), m_bob.deviceId);
+        QCOMPARE(reply.value("sender_device_id").toString(), bob.deviceId);
         QCOMPARE(reply.value("kind").toString(), QStringLiteral("text"));
         QCOMPARE(reply.value("delivery_status").toString(), QStringLiteral("sent"));
         QCOMPARE(reply.value("sent_at").toString(), QStringLiteral("2026-01-01T10:01:00.000Z"));
@@ -165,27 +157,26 @@ private slots:
         QFETCH(QString, query);
         QFETCH(QStringList, expected);
         if (!m_topicRoomFilled) {
-            m_topicRoom = m_http->createGroup(m_alice, {m_bob.userId}, "Темы");
-            m_topicRoomTopic = m_http
-                                   ->postJson("/v1/rooms/" + m_topicRoom + "/topics",
-                                              {{"title", "Отдельная"}}, m_alice.token)
+            m_topicRoom = http.createGroup(alice, {bob.userId}, "Темы");
+            m_topicRoomTopic = http.postJson("/v1/rooms/" + m_topicRoom + "/topics",
+                                             {{"title", "Отдельная"}}, alice.token)
                                    .json()
                                    .value("topic")
                                    .toObject()
                                    .value("topicId")
                                    .toString();
-            m_http->sendMessage(m_alice, m_topicRoom, "topic-none", "a",
-                                {{"sentAt", "2026-01-01T10:00:01.000Z"}});
-            m_http->sendMessage(m_alice, m_topicRoom, "topic-general", "b",
-                                {{"topicId", "general"}, {"sentAt", "2026-01-01T10:00:02.000Z"}});
-            m_http->sendMessage(
-                m_bob, m_topicRoom, "topic-own", "c",
+            http.sendMessage(alice, m_topicRoom, "topic-none", "a",
+                             {{"sentAt", "2026-01-01T10:00:01.000Z"}});
+            http.sendMessage(alice, m_topicRoom, "topic-general", "b",
+                             {{"topicId", "general"}, {"sentAt", "2026-01-01T10:00:02.000Z"}});
+            http.sendMessage(
+                bob, m_topicRoom, "topic-own", "c",
                 {{"topicId", m_topicRoomTopic}, {"sentAt", "2026-01-01T10:00:03.000Z"}});
             m_topicRoomFilled = true;
         }
         QStringList ids;
-        const QJsonArray page = m_http->history(
-            m_bob, m_topicRoom, "?limit=100" + QString(query).replace("TOPIC", m_topicRoomTopic));
+        const QJsonArray page = http.history(
+            bob, m_topicRoom, "?limit=100" + QString(query).replace("TOPIC", m_topicRoomTopic));
         for (const QJsonValue& item : page)
             ids.append(item.toObject().value("message_id").toString());
         QCOMPARE(ids, expected);
@@ -200,79 +191,73 @@ private slots:
 
     void readingNeedsMembership() {
         QFETCH(QString, path);
-        const HttpResult result = m_http->get(path.replace("ROOM", m_group), m_carol.token);
+        const HttpResult result = http.get(path.replace("ROOM", m_group), m_carol.token);
         QCOMPARE(result.status, 403);
         QCOMPARE(result.json().value("error").toString(), QStringLiteral("forbidden"));
     }
 
     void onlyTheSenderEditsAndDeletes() {
-        m_http->sendMessage(m_alice, m_direct, "own-1", "до правки");
-        QCOMPARE(
-            m_http->putJson("/v1/messages/own-1", {{"ciphertext", "чужая"}}, m_bob.token).status,
-            403);
-        QCOMPARE(m_http->deleteResource("/v1/messages/own-1", m_bob.token).status, 403);
-        QCOMPARE(
-            m_http->putJson("/v1/messages/missing", {{"ciphertext", "x"}}, m_alice.token).status,
-            404);
-        QCOMPARE(m_http->putJson("/v1/messages/own-1", {{"ciphertext", 3}}, m_alice.token).status,
-                 400);
+        http.sendMessage(alice, m_direct, "own-1", "до правки");
+        QCOMPARE(http.putJson("/v1/messages/own-1", {{"ciphertext", "чужая"}}, bob.token).status,
+                 403);
+        QCOMPARE(http.deleteResource("/v1/messages/own-1", bob.token).status, 403);
+        QCOMPARE(http.putJson("/v1/messages/missing", {{"ciphertext", "x"}}, alice.token).status,
+                 404);
+        QCOMPARE(http.putJson("/v1/messages/own-1", {{"ciphertext", 3}}, alice.token).status, 400);
 
         const HttpResult edited =
-            m_http->putJson("/v1/messages/own-1", {{"ciphertext", "после правки"}}, m_alice.token);
+            http.putJson("/v1/messages/own-1", {{"ciphertext", "после правки"}}, alice.token);
         QCOMPARE(edited.status, 200);
         const QString editedAt = edited.json().value("editedAt").toString();
         QVERIFY(QDateTime::fromString(editedAt, Qt::ISODateWithMs).isValid());
-        QJsonObject item = find(m_http->history(m_bob, m_direct), "own-1");
+        QJsonObject item = find(http.history(bob, m_direct), "own-1");
         QCOMPARE(item.value("ciphertext").toString(), QStringLiteral("после правки"));
         QCOMPARE(item.value("edited_at").toString(), editedAt);
 
-        m_http->postJson("/v1/messages/own-1/reactions", {{"emoji", "👍"}}, m_bob.token);
-        QCOMPARE(m_http->deleteResource("/v1/messages/own-1", m_alice.token).status, 200);
-        item = find(m_http->history(m_bob, m_direct), "own-1");
+        http.postJson("/v1/messages/own-1/reactions", {{"emoji", "👍"}}, bob.token);
+        QCOMPARE(http.deleteResource("/v1/messages/own-1", alice.token).status, 200);
+        item = find(http.history(bob, m_direct), "own-1");
         QCOMPARE(item.value("kind").toString(), QStringLiteral("deleted"));
         QCOMPARE(item.value("ciphertext").toString(), QString());
         QCOMPARE(item.value("reactions").toArray().size(), 0);
-        QCOMPARE(m_http->putJson("/v1/messages/own-1", {{"ciphertext", "воскрес"}}, m_alice.token)
-                     .status,
-                 409);
+        QCOMPARE(
+            http.putJson("/v1/messages/own-1", {{"ciphertext", "воскрес"}}, alice.token).status,
+            409);
     }
 
     void reactionsAreOnePerUser() {
-        m_http->sendMessage(m_alice, m_direct, "react-1", "реагируйте");
+        http.sendMessage(alice, m_direct, "react-1", "реагируйте");
         const QString path = "/v1/messages/react-1/reactions";
-        m_http->postJson(path, {{"emoji", "👍"}}, m_bob.token);
-        m_http->postJson(path, {{"emoji", "❤️"}}, m_alice.token);
-        const QJsonArray replaced = m_http->postJson(path, {{"emoji", "👍"}}, m_alice.token)
-                                        .json()
-                                        .value("reactions")
-                                        .toArray();
+        http.postJson(path, {{"emoji", "👍"}}, bob.token);
+        http.postJson(path, {{"emoji", "❤️"}}, alice.token);
+        const QJsonArray replaced =
+            http.postJson(path, {{"emoji", "👍"}}, alice.token).json().value("reactions").toArray();
         QCOMPARE(replaced.size(), 1);
         QCOMPARE(replaced[0].toObject(),
                  QJsonObject({{"emoji", "👍"}, {"count", 2}, {"reactedByMe", true}}));
 
         const QJsonArray afterDelete =
-            m_http->deleteResource(path, m_alice.token).json().value("reactions").toArray();
+            http.deleteResource(path, alice.token).json().value("reactions").toArray();
         QCOMPARE(afterDelete[0].toObject(),
                  QJsonObject({{"emoji", "👍"}, {"count", 1}, {"reactedByMe", false}}));
-        const QJsonObject seenByBob = find(m_http->history(m_bob, m_direct), "react-1");
+        const QJsonObject seenByBob = find(http.history(bob, m_direct), "react-1");
         QCOMPARE(seenByBob.value("reactions").toArray()[0].toObject().value("reactedByMe").toBool(),
                  true);
 
-        QCOMPARE(m_http->postJson(path, {{"emoji", "👍"}}, m_carol.token).status, 403);
-        QCOMPARE(m_http->postJson(path, {{"emoji", ""}}, m_bob.token).status, 400);
+        QCOMPARE(http.postJson(path, {{"emoji", "👍"}}, m_carol.token).status, 403);
+        QCOMPARE(http.postJson(path, {{"emoji", ""}}, bob.token).status, 400);
     }
 
     void offlineQueueIsPerDevice() {
-        const TestUser bobLaptop = m_server->signIn(m_bob.userId);
-        const QString room = m_http->openDirect(m_bob, m_carol.userId);
-        m_http->sendMessage(m_carol, room, "queued-1", "ты тут?",
-                            {{"sentAt", "2026-03-01T09:00:00.000Z"}});
-        m_http->sendMessage(m_carol, room, "queued-2", "ау",
-                            {{"sentAt", "2026-03-01T09:01:00.000Z"}});
+        const TestUser bobLaptop = server.signIn(bob.userId);
+        const QString room = http.openDirect(bob, m_carol.userId);
+        http.sendMessage(m_carol, room, "queued-1", "ты тут?",
+                         {{"sentAt", "2026-03-01T09:00:00.000Z"}});
+        http.sendMessage(m_carol, room, "queued-2", "ау", {{"sentAt", "2026-03-01T09:01:00.000Z"}});
 
         const auto queue = [this](const TestUser& device) {
             QStringList ids;
-            const QJsonArray items = m_http->get("/v1/messages/offline?limit=50", device.token)
+            const QJsonArray items = http.get("/v1/messages/offline?limit=50", device.token)
                                          .json()
                                          .value("messages")
                                          .toArray();
@@ -284,53 +269,47 @@ private slots:
             }
             return ids;
         };
-        QCOMPARE(queue(m_bob), QStringList({"queued-1", "queued-2"}));
+        QCOMPARE(queue(bob), QStringList({"queued-1", "queued-2"}));
         QCOMPARE(queue(m_carol), QStringList());
 
         QCOMPARE(
-            m_http->postJson("/v1/messages/queued-1/ack", {{"status", "received"}}, m_bob.token)
-                .status,
+            http.postJson("/v1/messages/queued-1/ack", {{"status", "received"}}, bob.token).status,
             200);
-        QCOMPARE(queue(m_bob), QStringList({"queued-2"}));
+        QCOMPARE(queue(bob), QStringList({"queued-2"}));
         QCOMPARE(queue(bobLaptop), QStringList({"queued-1", "queued-2"}));
-        QCOMPARE(
-            find(m_http->history(m_carol, room), "queued-1").value("delivery_status").toString(),
-            QStringLiteral("received"));
-        QCOMPARE(
-            m_http->postJson("/v1/messages/queued-1/ack", {{"status", "lost"}}, m_bob.token).status,
-            400);
-        QCOMPARE(m_http->postJson("/v1/messages/queued-1/ack", {}, m_alice.token).status, 403);
+        QCOMPARE(find(http.history(m_carol, room), "queued-1").value("delivery_status").toString(),
+                 QStringLiteral("received"));
+        QCOMPARE(http.postJson("/v1/messages/queued-1/ack", {{"status", "lost"}}, bob.token).status,
+                 400);
+        QCOMPARE(http.postJson("/v1/messages/queued-1/ack", {}, alice.token).status, 403);
     }
 
     void deliveryStatusOnlyRises() {
-        const QString room = m_http->openDirect(m_alice, m_carol.userId);
-        m_http->sendMessage(m_alice, room, "status-1", "прочитаешь?");
+        const QString room = http.openDirect(alice, m_carol.userId);
+        http.sendMessage(alice, room, "status-1", "прочитаешь?");
         const auto status = [&] {
-            return find(m_http->history(m_alice, room), "status-1")
-                .value("delivery_status")
-                .toString();
+            return find(http.history(alice, room), "status-1").value("delivery_status").toString();
         };
         QCOMPARE(status(), QStringLiteral("sent"));
         // The sender's own acknowledgement changes nothing.
-        m_http->postJson("/v1/messages/status-1/ack", {{"status", "displayed"}}, m_alice.token);
+        http.postJson("/v1/messages/status-1/ack", {{"status", "displayed"}}, alice.token);
         QCOMPARE(status(), QStringLiteral("sent"));
-        QCOMPARE(m_http->postJson("/v1/rooms/" + room + "/read", {}, m_carol.token).status, 200);
+        QCOMPARE(http.postJson("/v1/rooms/" + room + "/read", {}, m_carol.token).status, 200);
         QCOMPARE(status(), QStringLiteral("displayed"));
-        m_http->postJson("/v1/messages/status-1/ack", {{"status", "received"}}, m_carol.token);
+        http.postJson("/v1/messages/status-1/ack", {{"status", "received"}}, m_carol.token);
         QCOMPARE(status(), QStringLiteral("displayed"));
     }
 
     void idsWithSlashesAndSpacesStayOneSegment() {
         const QString id = QStringLiteral("odd/id with space");
-        QCOMPARE(m_http->sendMessage(m_alice, m_direct, id, "странный id").status, 201);
+        QCOMPARE(http.sendMessage(alice, m_direct, id, "странный id").status, 201);
         const QString path = "/v1/messages/" + ServerTestClient::segment(id);
-        QCOMPARE(m_http->putJson(path, {{"ciphertext", "правка"}}, m_alice.token).status, 200);
-        QCOMPARE(m_http->postJson(path + "/reactions", {{"emoji", "🔥"}}, m_bob.token).status, 200);
-        QCOMPARE(find(m_http->history(m_bob, m_direct), id).value("ciphertext").toString(),
+        QCOMPARE(http.putJson(path, {{"ciphertext", "правка"}}, alice.token).status, 200);
+        QCOMPARE(http.postJson(path + "/reactions", {{"emoji", "🔥"}}, bob.token).status, 200);
+        QCOMPARE(find(http.history(bob, m_direct), id).value("ciphertext").toString(),
                  QStringLiteral("правка"));
-        QCOMPARE(m_http
-                     ->get("/v1/rooms/" + ServerTestClient::segment("no/such room") + "/messages",
-                           m_bob.token)
+        QCOMPARE(http.get("/v1/rooms/" + ServerTestClient::segment("no/such room") + "/messages",
+                          bob.token)
                      .json()
                      .value("error")
                      .toString(),
@@ -339,7 +318,7 @@ private slots:
 
 private:
     const TestUser& user(const QString& name) const {
-        return name == "alice" ? m_alice : name == "bob" ? m_bob : m_carol;
+        return name == "alice" ? alice : name == "bob" ? bob : m_carol;
     }
 
     static QJsonObject find(const QJsonArray& items, const QString& messageId) {
@@ -350,9 +329,7 @@ private:
         return {};
     }
 
-    std::unique_ptr<TestServer> m_server;
-    std::unique_ptr<ServerTestClient> m_http;
-    TestUser m_alice, m_bob, m_carol;
+    TestUser m_carol;
     QString m_direct, m_group, m_topic;
     QString m_topicRoom, m_topicRoomTopic;
     bool m_topicRoomFilled = false;

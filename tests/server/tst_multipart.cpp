@@ -1,7 +1,7 @@
 // The multipart parser, Range headers and file-name cleaning, as pure functions.
-#include "ByteRange.h"
-#include "FileStore.h"
-#include "MultipartParser.h"
+#include "http/ByteRange.h"
+#include "http/MultipartParser.h"
+#include "services/FileStore.h"
 
 #include <QTest>
 

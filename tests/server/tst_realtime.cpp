@@ -1,17 +1,16 @@
 // The "/ws" side of the service with real WebSocket clients: joins, live delivery and its
 // acknowledgements, broadcasts of REST changes, presence, bad frames and the assistant.
 #include "RealtimeTestClient.h"
-#include "ServerTestClient.h"
+#include "TwoUserFixture.h"
 
-#include "realtime/DemoBot.h"
+#include "demo/DemoBot.h"
 #include "realtime/RealtimeHub.h"
 #include "realtime/SocketSession.h"
 
-#include "DeliveryService.h"
-#include "MessageService.h"
+#include "services/DeliveryService.h"
+#include "services/MessageService.h"
 
 #include <QHostAddress>
-#include <QLoggingCategory>
 #include <QTcpSocket>
 
 using namespace zelk::test;
@@ -54,24 +53,19 @@ QStringList ackStatuses(const RealtimeTestClient& client, const QString& message
 
 } // namespace
 
-class RealtimeTest : public QObject {
+class RealtimeTest : public QObject, private TwoUserFixture {
     Q_OBJECT
 
 private slots:
     void initTestCase() {
-        QLoggingCategory::setFilterRules(QStringLiteral("zelk.server.info=false"));
-        m_server = std::make_unique<TestServer>();
-        m_http = std::make_unique<ServerTestClient>(m_server->baseUrl());
-        m_alice = m_server->signUp("alice");
-        m_bob = m_server->signUp("bob");
-        m_carol = m_server->signUp("carol");
-        m_direct = m_http->openDirect(m_alice, m_bob.userId);
-        m_group = m_http->createGroup(m_alice, {m_bob.userId, m_carol.userId});
+        m_carol = server.signUp("carol");
+        m_direct = http.openDirect(alice, bob.userId);
+        m_group = http.createGroup(alice, {bob.userId, m_carol.userId});
     }
 
     void cleanup() {
         // Every client of a test is gone: the service keeps no socket of it.
-        QTRY_COMPARE(m_server->server().realtime().connectionCount(), 0);
+        QTRY_COMPARE(server.server().realtime().connectionCount(), 0);
     }
 
     void upgradeOnlyOnWs_data() {
@@ -85,7 +79,7 @@ private slots:
     void upgradeOnlyOnWs() {
         QFETCH(QString, path);
         QFETCH(bool, accepted);
-        RealtimeTestClient client(m_server->baseUrl(), path);
+        RealtimeTestClient client(server.baseUrl(), path);
         QCOMPARE(client.waitConnected(), accepted);
     }
 
@@ -124,9 +118,9 @@ private slots:
         QFETCH(QString, room);
         QFETCH(QString, answer);
         const QHash<QString, QString> tokens{
-            {"alice", m_alice.token}, {"carol", m_carol.token}, {"stranger", "0badc0de"}};
+            {"alice", alice.token}, {"carol", m_carol.token}, {"stranger", "0badc0de"}};
         const QString roomId = room == "direct" ? m_direct : room == "group" ? m_group : room;
-        RealtimeTestClient client(m_server->baseUrl());
+        RealtimeTestClient client(server.baseUrl());
         QVERIFY(client.waitConnected());
         const QJsonObject reply = client.join(tokens.value(who), roomId);
         const QString got = reply.value("type").toString() == "joined"
@@ -134,149 +128,152 @@ private slots:
                                 : reply.value("error").toString();
         QCOMPARE(got, answer);
         // A refusal leaves the socket open: the next join on it works.
-        QCOMPARE(client.join(m_alice.token, m_direct).value("type").toString(), "joined");
+        QCOMPARE(client.join(alice.token, m_direct).value("type").toString(), "joined");
     }
 
     void messageReachesTheRoomWithItsAcknowledgements() {
-        RealtimeTestClient alice(m_server->baseUrl()), bob(m_server->baseUrl());
-        QVERIFY(alice.waitConnected() && bob.waitConnected());
-        alice.join(m_alice.token, m_direct);
-        bob.join(m_bob.token, m_direct);
+        RealtimeTestClient aliceSocket(server.baseUrl()), bobSocket(server.baseUrl());
+        QVERIFY(aliceSocket.waitConnected() && bobSocket.waitConnected());
+        aliceSocket.join(alice.token, m_direct);
+        bobSocket.join(bob.token, m_direct);
 
-        const QJsonObject sent = messageFrame(m_alice, m_direct, "live-1", "Привет, Боб");
-        alice.sendJson(sent);
-        const QJsonObject atBob = bob.waitForType("message", "live-1");
-        const QJsonObject echo = alice.waitForType("message", "live-1");
+        const QJsonObject sent = messageFrame(alice, m_direct, "live-1", "Привет, Боб");
+        aliceSocket.sendJson(sent);
+        const QJsonObject atBob = bobSocket.waitForType("message", "live-1");
+        const QJsonObject echo = aliceSocket.waitForType("message", "live-1");
         for (const char* member :
              {"roomId", "senderId", "senderDeviceId", "ciphertext", "sentAt", "kind"})
             QCOMPARE(atBob.value(member), sent.value(member));
         QCOMPARE(echo, atBob);
         QCOMPARE(atBob.value("senderDisplayName").toString(), "alice");
-        QTRY_COMPARE(ackStatuses(alice, "live-1"), QStringList({"sent", "received"}));
-        QVERIFY(alice.framesOfType("queued").isEmpty());
+        QTRY_COMPARE(ackStatuses(aliceSocket, "live-1"), QStringList({"sent", "received"}));
+        QVERIFY(aliceSocket.framesOfType("queued").isEmpty());
         // Bob's device has it: nothing left in its offline queue.
-        QCOMPARE(m_http->get("/v1/messages/offline", m_bob.token).json().value("messages"),
+        QCOMPARE(http.get("/v1/messages/offline", bob.token).json().value("messages"),
                  QJsonValue(QJsonArray()));
 
-        bob.sendJson({{"type", "ack"},
-                      {"roomId", m_direct},
-                      {"messageId", "live-1"},
-                      {"deviceId", m_bob.deviceId},
-                      {"status", "displayed"}});
-        QTRY_COMPARE(ackStatuses(alice, "live-1"), QStringList({"sent", "received", "displayed"}));
-        QVERIFY(ackStatuses(bob, "live-1").isEmpty());
-        QCOMPARE(m_http->history(m_alice, m_direct).last().toObject().value("delivery_status"),
+        bobSocket.sendJson({{"type", "ack"},
+                            {"roomId", m_direct},
+                            {"messageId", "live-1"},
+                            {"deviceId", bob.deviceId},
+                            {"status", "displayed"}});
+        QTRY_COMPARE(ackStatuses(aliceSocket, "live-1"),
+                     QStringList({"sent", "received", "displayed"}));
+        QVERIFY(ackStatuses(bobSocket, "live-1").isEmpty());
+        QCOMPARE(http.history(alice, m_direct).last().toObject().value("delivery_status"),
                  QJsonValue("displayed"));
 
         // The same id again: stored once, answered with its status, not delivered again.
-        alice.sendJson(sent);
-        QTRY_COMPARE(ackStatuses(alice, "live-1").size(), 4);
-        QCOMPARE(ackStatuses(alice, "live-1").last(), "displayed");
-        QCOMPARE(bob.framesOfType("message").size(), 1);
+        aliceSocket.sendJson(sent);
+        QTRY_COMPARE(ackStatuses(aliceSocket, "live-1").size(), 4);
+        QCOMPARE(ackStatuses(aliceSocket, "live-1").last(), "displayed");
+        QCOMPARE(bobSocket.framesOfType("message").size(), 1);
     }
 
     void messageWithNobodyElseJoinedIsQueued() {
-        RealtimeTestClient alice(m_server->baseUrl()), carol(m_server->baseUrl());
-        QVERIFY(alice.waitConnected() && carol.waitConnected());
-        alice.join(m_alice.token, m_direct);
-        carol.join(m_carol.token, "wall_alice"); // joined elsewhere: does not count
-        alice.sendJson(messageFrame(m_alice, m_direct, "alone-1", "Ты тут?"));
-        QCOMPARE(alice.waitForType("queued", "alone-1").value("roomId").toString(), m_direct);
-        QCOMPARE(ackStatuses(alice, "alone-1"), QStringList({"sent"}));
+        RealtimeTestClient aliceSocket(server.baseUrl()), carolSocket(server.baseUrl());
+        QVERIFY(aliceSocket.waitConnected() && carolSocket.waitConnected());
+        aliceSocket.join(alice.token, m_direct);
+        carolSocket.join(m_carol.token, "wall_alice"); // joined elsewhere: does not count
+        aliceSocket.sendJson(messageFrame(alice, m_direct, "alone-1", "Ты тут?"));
+        QCOMPARE(aliceSocket.waitForType("queued", "alone-1").value("roomId").toString(), m_direct);
+        QCOMPARE(ackStatuses(aliceSocket, "alone-1"), QStringList({"sent"}));
         const QJsonArray offline =
-            m_http->get("/v1/messages/offline", m_bob.token).json().value("messages").toArray();
+            http.get("/v1/messages/offline", bob.token).json().value("messages").toArray();
         QCOMPARE(offline.last().toObject().value("message_id").toString(), "alone-1");
-        m_http->postJson("/v1/messages/alone-1/ack", {{"status", "received"}}, m_bob.token);
+        http.postJson("/v1/messages/alone-1/ack", {{"status", "received"}}, bob.token);
     }
 
     void sendingNeedsAJoinAndARightfulRoom() {
-        RealtimeTestClient carol(m_server->baseUrl());
-        QVERIFY(carol.waitConnected());
-        carol.sendJson(messageFrame(m_carol, m_direct, "early-1", "до входа"));
-        QCOMPARE(carol.waitForType("error").value("error").toString(), "unauthorized");
-        carol.join(m_carol.token, m_group);
-        const qsizetype from = carol.frameCount();
-        carol.sendJson(messageFrame(m_carol, m_direct, "intruder-1", "чужая комната"));
-        QCOMPARE(carol.waitForType("error", {}, from).value("error").toString(), "forbidden");
-        const qsizetype later = carol.frameCount();
-        carol.sendJson(messageFrame(m_alice, m_group, "forged-1", "от имени Алисы"));
-        QCOMPARE(carol.waitForType("error", {}, later).value("error").toString(), "forbidden");
-        QVERIFY(m_http->history(m_alice, m_group).isEmpty());
+        RealtimeTestClient carolSocket(server.baseUrl());
+        QVERIFY(carolSocket.waitConnected());
+        carolSocket.sendJson(messageFrame(m_carol, m_direct, "early-1", "до входа"));
+        QCOMPARE(carolSocket.waitForType("error").value("error").toString(), "unauthorized");
+        carolSocket.join(m_carol.token, m_group);
+        const qsizetype from = carolSocket.frameCount();
+        carolSocket.sendJson(messageFrame(m_carol, m_direct, "intruder-1", "чужая комната"));
+        QCOMPARE(carolSocket.waitForType("error", {}, from).value("error").toString(), "forbidden");
+        const qsizetype later = carolSocket.frameCount();
+        carolSocket.sendJson(messageFrame(alice, m_group, "forged-1", "от имени Алисы"));
+        QCOMPARE(carolSocket.waitForType("error", {}, later).value("error").toString(),
+                 "forbidden");
+        QVERIFY(http.history(alice, m_group).isEmpty());
     }
 
     void restChangesAreBroadcast() {
-        RealtimeTestClient alice(m_server->baseUrl()), bob(m_server->baseUrl());
-        QVERIFY(alice.waitConnected() && bob.waitConnected());
-        alice.join(m_alice.token, m_group);
-        bob.join(m_bob.token, m_group);
+        RealtimeTestClient aliceSocket(server.baseUrl()), bobSocket(server.baseUrl());
+        QVERIFY(aliceSocket.waitConnected() && bobSocket.waitConnected());
+        aliceSocket.join(alice.token, m_group);
+        bobSocket.join(bob.token, m_group);
 
-        QCOMPARE(m_http->sendMessage(m_bob, m_group, "rest-1", "по REST").status, 201);
-        QCOMPARE(alice.waitForType("message", "rest-1").value("ciphertext").toString(), "по REST");
-        QVERIFY(!bob.waitForType("message", "rest-1").isEmpty());
-        QTRY_COMPARE(ackStatuses(bob, "rest-1"), QStringList({"received"}));
+        QCOMPARE(http.sendMessage(bob, m_group, "rest-1", "по REST").status, 201);
+        QCOMPARE(aliceSocket.waitForType("message", "rest-1").value("ciphertext").toString(),
+                 "по REST");
+        QVERIFY(!bobSocket.waitForType("message", "rest-1").isEmpty());
+        QTRY_COMPARE(ackStatuses(bobSocket, "rest-1"), QStringList({"received"}));
 
-        m_http->putJson("/v1/messages/rest-1", {{"ciphertext", "исправлено"}}, m_bob.token);
-        const QJsonObject edited = alice.waitForType("message_edited", "rest-1");
+        http.putJson("/v1/messages/rest-1", {{"ciphertext", "исправлено"}}, bob.token);
+        const QJsonObject edited = aliceSocket.waitForType("message_edited", "rest-1");
         QCOMPARE(edited.value("roomId").toString(), m_group);
         QCOMPARE(edited.value("ciphertext").toString(), "исправлено");
         QVERIFY(!edited.value("editedAt").toString().isEmpty());
 
-        m_http->postJson("/v1/messages/rest-1/reactions", {{"emoji", "🔥"}}, m_alice.token);
-        m_http->postJson("/v1/messages/rest-1/reactions", {{"emoji", "🔥"}}, m_carol.token);
-        QTRY_COMPARE(bob.framesOfType("message_reactions").size(), 2);
+        http.postJson("/v1/messages/rest-1/reactions", {{"emoji", "🔥"}}, alice.token);
+        http.postJson("/v1/messages/rest-1/reactions", {{"emoji", "🔥"}}, m_carol.token);
+        QTRY_COMPARE(bobSocket.framesOfType("message_reactions").size(), 2);
         const QJsonArray reactions =
-            bob.framesOfType("message_reactions").last().value("reactions").toArray();
+            bobSocket.framesOfType("message_reactions").last().value("reactions").toArray();
         QCOMPARE(reactions.size(), 1);
         QCOMPARE(reactions[0].toObject().value("count").toInt(), 2);
         QVERIFY(!reactions[0].toObject().contains("reactedByMe"));
 
-        m_http->deleteResource("/v1/messages/rest-1", m_bob.token);
-        QCOMPARE(alice.waitForType("message_deleted", "rest-1").value("roomId").toString(),
+        http.deleteResource("/v1/messages/rest-1", bob.token);
+        QCOMPARE(aliceSocket.waitForType("message_deleted", "rest-1").value("roomId").toString(),
                  m_group);
 
         // Reading the room over REST shows the sender "displayed" live.
-        m_http->sendMessage(m_bob, m_group, "rest-2", "прочитай");
-        m_http->postJson("/v1/rooms/" + ServerTestClient::segment(m_group) + "/read", {},
-                         m_alice.token);
-        QTRY_VERIFY(ackStatuses(bob, "rest-2").contains("displayed"));
+        http.sendMessage(bob, m_group, "rest-2", "прочитай");
+        http.postJson("/v1/rooms/" + ServerTestClient::segment(m_group) + "/read", {}, alice.token);
+        QTRY_VERIFY(ackStatuses(bobSocket, "rest-2").contains("displayed"));
     }
 
     void aNewJoinReplacesTheOld() {
-        RealtimeTestClient alice(m_server->baseUrl());
-        QVERIFY(alice.waitConnected());
-        alice.join(m_alice.token, m_direct);
-        alice.join(m_alice.token, m_group);
-        m_http->sendMessage(m_bob, m_direct, "moved-1", "в личке");
-        m_http->sendMessage(m_bob, m_group, "moved-2", "в группе");
-        QVERIFY(!alice.waitForType("message", "moved-2").isEmpty());
-        QVERIFY(alice.framesOfType("message").size() == 1);
+        RealtimeTestClient aliceSocket(server.baseUrl());
+        QVERIFY(aliceSocket.waitConnected());
+        aliceSocket.join(alice.token, m_direct);
+        aliceSocket.join(alice.token, m_group);
+        http.sendMessage(bob, m_direct, "moved-1", "в личке");
+        http.sendMessage(bob, m_group, "moved-2", "в группе");
+        QVERIFY(!aliceSocket.waitForType("message", "moved-2").isEmpty());
+        QVERIFY(aliceSocket.framesOfType("message").size() == 1);
     }
 
     void presenceFollowsJoinsAndLeaves() {
-        RealtimeTestClient alice(m_server->baseUrl());
-        QVERIFY(alice.waitConnected());
-        const QJsonObject aliceJoined = alice.join(m_alice.token, m_direct);
+        RealtimeTestClient aliceSocket(server.baseUrl());
+        QVERIFY(aliceSocket.waitConnected());
+        const QJsonObject aliceJoined = aliceSocket.join(alice.token, m_direct);
         QCOMPARE(aliceJoined.value("presenceUserId").toString(), "bob");
         QCOMPARE(aliceJoined.value("presenceOnline"), QJsonValue(false));
         {
-            RealtimeTestClient bob(m_server->baseUrl());
-            QVERIFY(bob.waitConnected());
-            QCOMPARE(bob.join(m_bob.token, m_direct).value("presenceOnline"), QJsonValue(true));
-            const QJsonObject online = alice.waitForType("presence");
+            RealtimeTestClient bobSocket(server.baseUrl());
+            QVERIFY(bobSocket.waitConnected());
+            QCOMPARE(bobSocket.join(bob.token, m_direct).value("presenceOnline"), QJsonValue(true));
+            const QJsonObject online = aliceSocket.waitForType("presence");
             QCOMPARE(online.value("userId").toString(), "bob");
             QCOMPARE(online.value("isOnline"), QJsonValue(true));
 
             // Moving to another room keeps Bob online, then closing the app takes him offline.
-            bob.join(m_bob.token, m_group);
-            QTRY_COMPARE(alice.framesOfType("presence").size(), 2);
-            QCOMPARE(alice.framesOfType("presence").last().value("isOnline"), QJsonValue(true));
-            QVERIFY(bob.framesOfType("presence").isEmpty());
+            bobSocket.join(bob.token, m_group);
+            QTRY_COMPARE(aliceSocket.framesOfType("presence").size(), 2);
+            QCOMPARE(aliceSocket.framesOfType("presence").last().value("isOnline"),
+                     QJsonValue(true));
+            QVERIFY(bobSocket.framesOfType("presence").isEmpty());
         }
-        QTRY_COMPARE(alice.framesOfType("presence").size(), 3);
-        QCOMPARE(alice.framesOfType("presence").last().value("isOnline"), QJsonValue(false));
-        QCOMPARE(alice.framesOfType("presence").last().value("userId").toString(), "bob");
+        QTRY_COMPARE(aliceSocket.framesOfType("presence").size(), 3);
+        QCOMPARE(aliceSocket.framesOfType("presence").last().value("isOnline"), QJsonValue(false));
+        QCOMPARE(aliceSocket.framesOfType("presence").last().value("userId").toString(), "bob");
         // Joined in a group: no presence member.
-        QVERIFY(!alice.join(m_alice.token, m_group).contains("presenceUserId"));
+        QVERIFY(!aliceSocket.join(alice.token, m_group).contains("presenceUserId"));
     }
 
     void unreadableFramesAreAnsweredAndTheSocketStays_data() {
@@ -299,18 +296,18 @@ private slots:
         QFETCH(QByteArray, frame);
         QFETCH(bool, binary);
         QFETCH(QString, error);
-        RealtimeTestClient client(m_server->baseUrl());
+        RealtimeTestClient client(server.baseUrl());
         QVERIFY(client.waitConnected());
         if (binary)
             client.socket().sendBinaryMessage(frame);
         else
             client.socket().sendTextMessage(QString::fromUtf8(frame));
         QCOMPARE(client.waitForType("error").value("error").toString(), error);
-        QCOMPARE(client.join(m_alice.token, m_direct).value("type").toString(), "joined");
+        QCOMPARE(client.join(alice.token, m_direct).value("type").toString(), "joined");
     }
 
     void oversizedFrameClosesWith1009() {
-        RealtimeTestClient client(m_server->baseUrl());
+        RealtimeTestClient client(server.baseUrl());
         QVERIFY(client.waitConnected());
         client.socket().sendTextMessage(QString(1024 * 1024 + 1, 'x'));
         QTRY_COMPARE_WITH_TIMEOUT(client.socket().state(), QAbstractSocket::UnconnectedState,
@@ -319,13 +316,13 @@ private slots:
     }
 
     void clientThatStopsReadingIsDropped() {
-        RealtimeTestClient healthy(m_server->baseUrl());
+        RealtimeTestClient healthy(server.baseUrl());
         QVERIFY(healthy.waitConnected());
         healthy.join(m_carol.token, m_group);
         // A raw client that joins and then never reads: its socket buffer fills up.
         QTcpSocket stalled;
         stalled.setReadBufferSize(1024);
-        stalled.connectToHost(QHostAddress::LocalHost, m_server->port());
+        stalled.connectToHost(QHostAddress::LocalHost, server.port());
         QVERIFY(stalled.waitForConnected(5000));
         stalled.write("GET /ws HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\n"
                       "Connection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
@@ -334,24 +331,24 @@ private slots:
         QVERIFY(stalled.readAll().startsWith("HTTP/1.1 101"));
         stalled.write(maskedTextFrame(
             QJsonDocument(
-                QJsonObject{{"type", "join"}, {"roomId", m_group}, {"authToken", m_bob.token}})
+                QJsonObject{{"type", "join"}, {"roomId", m_group}, {"authToken", bob.token}})
                 .toJson(QJsonDocument::Compact)));
-        QTRY_COMPARE(m_server->server().realtime().connectionCount(), 2);
+        QTRY_COMPARE(server.server().realtime().connectionCount(), 2);
         QTRY_VERIFY(stalled.bytesAvailable() > 0); // "joined": it counts as live from here on
         stalled.readAll();
 
         constexpr int kMessages = 1200;
         const QString text(16 * 1024, QChar(u'ж'));
         int sent = 0;
-        for (; sent < kMessages && m_server->server().realtime().connectionCount() == 2; ++sent) {
-            m_server->server().messages().send({m_alice.userId, m_alice.deviceId},
-                                               {{"roomId", m_group},
-                                                {"messageId", "flood-" + QString::number(sent)},
-                                                {"ciphertext", text},
-                                                {"kind", "text"}});
+        for (; sent < kMessages && server.server().realtime().connectionCount() == 2; ++sent) {
+            server.server().messages().send({alice.userId, alice.deviceId},
+                                            {{"roomId", m_group},
+                                             {"messageId", "flood-" + QString::number(sent)},
+                                             {"ciphertext", text},
+                                             {"kind", "text"}});
             QCoreApplication::processEvents();
         }
-        QTRY_COMPARE(m_server->server().realtime().connectionCount(), 1);
+        QTRY_COMPARE(server.server().realtime().connectionCount(), 1);
         // Once it reads again it finds the connection closed.
         stalled.setReadBufferSize(0);
         stalled.readAll();
@@ -366,7 +363,7 @@ private slots:
         // waits in that device's offline queue, while the ones handed to the socket do not.
         QStringList queuedFlood;
         for (const MessageRecord& queued :
-             m_server->server().delivery().offlineQueue({m_bob.userId, m_bob.deviceId}, 100000)) {
+             server.server().delivery().offlineQueue({bob.userId, bob.deviceId}, 100000)) {
             if (queued.messageId.startsWith("flood-"))
                 queuedFlood.append(queued.messageId);
         }
@@ -374,23 +371,23 @@ private slots:
     }
 
     void assistantAnswersInItsRoom() {
-        const TestUser bot = m_server->signUp("zelk_ai");
-        m_server->server().demoBot().setReplyDelay(std::chrono::milliseconds(20));
-        const QString botRoom = m_http->openDirect(m_alice, bot.userId);
-        RealtimeTestClient alice(m_server->baseUrl());
-        QVERIFY(alice.waitConnected());
-        alice.join(m_alice.token, botRoom);
-        alice.sendJson(messageFrame(m_alice, botRoom, "ask-1", "Привет, как дела?"));
-        const QJsonObject answer = alice.waitFor([](const QJsonObject& frame) {
+        const TestUser bot = server.signUp("zelk_ai");
+        server.server().demoBot().setReplyDelay(std::chrono::milliseconds(20));
+        const QString botRoom = http.openDirect(alice, bot.userId);
+        RealtimeTestClient aliceSocket(server.baseUrl());
+        QVERIFY(aliceSocket.waitConnected());
+        aliceSocket.join(alice.token, botRoom);
+        aliceSocket.sendJson(messageFrame(alice, botRoom, "ask-1", "Привет, как дела?"));
+        const QJsonObject answer = aliceSocket.waitFor([](const QJsonObject& frame) {
             return frame.value("type") == "message" && frame.value("senderId") == "zelk_ai";
         });
         QCOMPARE(answer.value("ciphertext").toString(),
                  zelk::server::DemoBot::replyTo("Привет, как дела?"));
         QCOMPARE(answer.value("roomId").toString(), botRoom);
-        QTRY_VERIFY(ackStatuses(alice, "ask-1").contains("displayed"));
+        QTRY_VERIFY(ackStatuses(aliceSocket, "ask-1").contains("displayed"));
         // The answer waits in Alice's offline queue only until her socket got it.
         const auto answerQueued = [&] {
-            const QJsonArray queue = m_http->get("/v1/messages/offline?limit=500", m_alice.token)
+            const QJsonArray queue = http.get("/v1/messages/offline?limit=500", alice.token)
                                          .json()
                                          .value("messages")
                                          .toArray();
@@ -400,9 +397,9 @@ private slots:
         };
         QTRY_VERIFY(!answerQueued());
         // Messages elsewhere get no answer.
-        m_http->sendMessage(m_alice, m_direct, "not-for-bot", "Боб, привет");
+        http.sendMessage(alice, m_direct, "not-for-bot", "Боб, привет");
         QTest::qWait(100);
-        QCOMPARE(m_http->history(m_alice, m_direct).last().toObject().value("sender_id"),
+        QCOMPARE(http.history(alice, m_direct).last().toObject().value("sender_id"),
                  QJsonValue("alice"));
     }
 
@@ -433,9 +430,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<TestServer> m_server;
-    std::unique_ptr<ServerTestClient> m_http;
-    TestUser m_alice, m_bob, m_carol;
+    TestUser m_carol;
     QString m_direct, m_group;
 };
 

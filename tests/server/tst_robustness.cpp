@@ -1,13 +1,12 @@
 // Bad input, concurrent requests and restarts: every request gets its status and JSON error,
 // and nothing stored is lost.
-#include "MessageService.h"
-#include "ServerTestClient.h"
+#include "TwoUserFixture.h"
+#include "services/MessageService.h"
 
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
-#include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSqlDatabase>
@@ -19,18 +18,13 @@
 
 using namespace zelk::test;
 
-class RobustnessTest : public QObject {
+class RobustnessTest : public QObject, private TwoUserFixture {
     Q_OBJECT
 
 private slots:
     void initTestCase() {
-        QLoggingCategory::setFilterRules(QStringLiteral("zelk.server.info=false"));
-        m_server = std::make_unique<TestServer>();
-        m_http = std::make_unique<ServerTestClient>(m_server->baseUrl());
-        m_alice = m_server->signUp(QStringLiteral("alice"));
-        m_bob = m_server->signUp(QStringLiteral("bob"));
-        m_room = m_http->openDirect(m_alice, m_bob.userId);
-        m_http->sendMessage(m_alice, m_room, "base-1", "есть");
+        m_room = http.openDirect(alice, bob.userId);
+        http.sendMessage(alice, m_room, "base-1", "есть");
     }
 
     void badInputGetsAJsonError_data() {
@@ -82,7 +76,7 @@ private slots:
         QFETCH(int, status);
         QFETCH(QString, error);
         const HttpResult result =
-            m_http->send(method, path.replace("ROOM", m_room), body, m_alice.token);
+            http.send(method, path.replace("ROOM", m_room), body, alice.token);
         QCOMPARE(result.status, status);
         QCOMPARE(result.header("Content-Type"), QByteArray("application/json"));
         QCOMPARE(result.json().value("error").toString(), error);
@@ -95,9 +89,9 @@ private slots:
         int finished = 0;
         QList<int> statuses;
         for (int i = 0; i < kCount; ++i) {
-            QNetworkRequest request(QUrl(m_server->baseUrl().toString() + "/v1/messages"));
+            QNetworkRequest request(QUrl(server.baseUrl().toString() + "/v1/messages"));
             request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
-            request.setRawHeader("authorization", "Bearer " + m_bob.token.toLatin1());
+            request.setRawHeader("authorization", "Bearer " + bob.token.toLatin1());
             // Every id twice: the duplicates must collapse into one message each.
             const QJsonObject body{
                 {"roomId", m_room},
@@ -119,7 +113,7 @@ private slots:
         QCOMPARE(statuses.count(201), kCount / 2);
         QCOMPARE(statuses.count(200), kCount / 2);
         int stored = 0;
-        for (const QJsonValue& item : m_http->history(m_alice, m_room, "?limit=500"))
+        for (const QJsonValue& item : http.history(alice, m_room, "?limit=500"))
             stored += item.toObject().value("message_id").toString().startsWith("burst-");
         QCOMPARE(stored, kCount / 2);
     }
@@ -127,7 +121,7 @@ private slots:
     void clientLeavingBeforeTheAnswerIsHarmless() {
         // Sign-in answers after hashing on another thread; the client is gone by then.
         QNetworkAccessManager network;
-        QNetworkRequest request(QUrl(m_server->baseUrl().toString() + "/v1/auth/sign-in"));
+        QNetworkRequest request(QUrl(server.baseUrl().toString() + "/v1/auth/sign-in"));
         request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
         QNetworkReply* reply =
             network.post(request, QByteArray(R"({"userId":"alice","password":"secret-pw"})"));
@@ -135,7 +129,7 @@ private slots:
         reply->abort();
         reply->deleteLater();
         QTest::qWait(600);
-        QCOMPARE(m_http->get("/v1/profile", m_alice.token).status, 200);
+        QCOMPARE(http.get("/v1/profile", alice.token).status, 200);
     }
 
     void stoppingMidSignInIsHarmless() {
@@ -156,36 +150,35 @@ private slots:
     }
 
     void restartLosesNothing() {
-        const QString group = m_http->createGroup(m_alice, {m_bob.userId}, "Переживёт");
-        m_http->sendMessage(m_bob, group, "durable-1", "до перезапуска");
-        m_http->postJson("/v1/messages/durable-1/reactions", {{"emoji", "🔥"}}, m_alice.token);
-        m_http->postJson("/v1/profile/bob/follow", {}, m_alice.token);
-        const QJsonObject contactBefore = m_http->contact(m_alice, group);
+        const QString group = http.createGroup(alice, {bob.userId}, "Переживёт");
+        http.sendMessage(bob, group, "durable-1", "до перезапуска");
+        http.postJson("/v1/messages/durable-1/reactions", {{"emoji", "🔥"}}, alice.token);
+        http.postJson("/v1/profile/bob/follow", {}, alice.token);
+        const QJsonObject contactBefore = http.contact(alice, group);
 
-        m_server->restart();
-        m_http->setBaseUrl(m_server->baseUrl());
+        restartServer();
 
         // Old tokens still work and everything is where it was.
-        QCOMPARE(m_http->contact(m_alice, group), contactBefore);
-        const QJsonArray page = m_http->history(m_alice, group);
+        QCOMPARE(http.contact(alice, group), contactBefore);
+        const QJsonArray page = http.history(alice, group);
         QCOMPARE(page.size(), 1);
         QCOMPARE(page[0].toObject().value("ciphertext").toString(),
                  QStringLiteral("до перезапуска"));
         QCOMPARE(page[0].toObject().value("reactions").toArray().size(), 1);
-        QCOMPARE(m_http->postJson("/v1/rooms/wall/bob", {}, m_alice.token)
+        QCOMPARE(http.postJson("/v1/rooms/wall/bob", {}, alice.token)
                      .json()
                      .value("profile")
                      .toObject()
                      .value("isFollowing"),
                  QJsonValue(true));
-        m_server->signIn("alice");
+        server.signIn("alice");
     }
 
     // What a crash leaves is the database file and its write-ahead log as they stand: a copy
     // of both, opened afresh, must hold every message the service answered as stored.
     void acknowledgedMessageSurvivesACrash() {
-        const QString group = m_http->createGroup(m_alice, {m_bob.userId}, "Сбой");
-        QCOMPARE(m_http->sendMessage(m_bob, group, "crash-1", "до сбоя").status, 201);
+        const QString group = http.createGroup(alice, {bob.userId}, "Сбой");
+        QCOMPARE(http.sendMessage(bob, group, "crash-1", "до сбоя").status, 201);
 
         QTemporaryDir crashed;
         for (const QString& suffix : {QString(), QStringLiteral("-wal")}) {
@@ -209,23 +202,20 @@ private slots:
     // The log is copied back into the database file while the service runs, not only when it
     // stops, so it does not grow without end.
     void writeAheadLogIsCheckpointedWhileRunning() {
-        const QString group = m_http->createGroup(m_alice, {m_bob.userId}, "Журнал");
+        const QString group = http.createGroup(alice, {bob.userId}, "Журнал");
         const qint64 before = QFileInfo(databasePath()).size();
         for (int i = 0; i < 300; ++i) {
-            m_server->server().messages().send({m_bob.userId, m_bob.deviceId},
-                                               {{"roomId", group},
-                                                {"messageId", "log-" + QString::number(i)},
-                                                {"ciphertext", QString(200, QChar(u'ж'))}});
+            server.server().messages().send({bob.userId, bob.deviceId},
+                                            {{"roomId", group},
+                                             {"messageId", "log-" + QString::number(i)},
+                                             {"ciphertext", QString(200, QChar(u'ж'))}});
         }
         QTRY_VERIFY(QFileInfo(databasePath()).size() > before);
     }
 
 private:
-    QString databasePath() const { return m_server->dataDir() + QStringLiteral("/zelk.sqlite"); }
+    QString databasePath() const { return server.dataDir() + QStringLiteral("/zelk.sqlite"); }
 
-    std::unique_ptr<TestServer> m_server;
-    std::unique_ptr<ServerTestClient> m_http;
-    TestUser m_alice, m_bob;
     QString m_room;
 };
 

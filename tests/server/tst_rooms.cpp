@@ -1,33 +1,25 @@
 // Direct rooms, groups, walls, follows, notifications and the contact list.
-#include "ServerTestClient.h"
+#include "TwoUserFixture.h"
 
-#include <QLoggingCategory>
 #include <QTest>
 
 using namespace zelk::test;
 
-class RoomsTest : public QObject {
+class RoomsTest : public QObject, private TwoUserFixture {
     Q_OBJECT
 
 private slots:
-    void initTestCase() {
-        QLoggingCategory::setFilterRules(QStringLiteral("zelk.server.info=false"));
-        m_server = std::make_unique<TestServer>();
-        m_http = std::make_unique<ServerTestClient>(m_server->baseUrl());
-        m_alice = m_server->signUp(QStringLiteral("alice"));
-        m_bob = m_server->signUp(QStringLiteral("bob"));
-        m_carol = m_server->signUp(QStringLiteral("carol"));
-    }
+    void initTestCase() { m_carol = server.signUp(QStringLiteral("carol")); }
 
     void directRoomIsCreatedOnce() {
-        const HttpResult first = m_http->postJson(
-            "/v1/rooms/direct", {{"participantUserIds", QJsonArray{"bob"}}}, m_alice.token);
+        const HttpResult first = http.postJson(
+            "/v1/rooms/direct", {{"participantUserIds", QJsonArray{"bob"}}}, alice.token);
         QCOMPARE(first.status, 200);
         QCOMPARE(first.json().value("roomId").toString(), QStringLiteral("direct_alice__bob"));
-        QCOMPARE(m_http->openDirect(m_bob, "alice"), QStringLiteral("direct_alice__bob"));
+        QCOMPARE(http.openDirect(bob, "alice"), QStringLiteral("direct_alice__bob"));
         int rows = 0;
         const QJsonArray contacts =
-            m_http->get("/v1/contact-list", m_alice.token).json().value("contacts").toArray();
+            http.get("/v1/contact-list", alice.token).json().value("contacts").toArray();
         for (const QJsonValue& row : contacts)
             rows += row.toObject().value("roomId").toString() == "direct_alice__bob";
         QCOMPARE(rows, 1);
@@ -53,15 +45,15 @@ private slots:
         QFETCH(QByteArray, body);
         QFETCH(int, status);
         QFETCH(QString, error);
-        const HttpResult result = m_http->send("POST", "/v1/rooms/direct", body, m_alice.token);
+        const HttpResult result = http.send("POST", "/v1/rooms/direct", body, alice.token);
         QCOMPARE(result.status, status);
         QCOMPARE(result.json().value("error").toString(), error);
     }
 
     void groupLifecycle() {
-        const HttpResult created = m_http->postJson(
+        const HttpResult created = http.postJson(
             "/v1/rooms/group", {{"title", "Походы"}, {"participantUserIds", QJsonArray{"bob"}}},
-            m_alice.token);
+            alice.token);
         QCOMPARE(created.status, 201);
         const QJsonObject group = created.json();
         const QString room = group.value("roomId").toString();
@@ -69,45 +61,40 @@ private slots:
         QCOMPARE(group.value("createdBy").toString(), QStringLiteral("alice"));
         QCOMPARE(memberIds(group), QStringList({"alice", "bob"}));
 
-        const HttpResult updated = m_http->putJson(
+        const HttpResult updated = http.putJson(
             "/v1/rooms/group/" + room,
             {{"title", "Горы"}, {"about", "по выходным"}, {"avatarUrl", "/media/a/b.png"}},
-            m_alice.token);
+            alice.token);
         QCOMPARE(updated.status, 200);
         QCOMPARE(updated.json().value("title").toString(), QStringLiteral("Горы"));
         QCOMPARE(updated.json().value("avatarUrl").toString(), QStringLiteral("/media/a/b.png"));
         // Without avatarUrl the picture stays.
-        m_http->putJson("/v1/rooms/group/" + room, {{"title", "Горы"}, {"about", ""}},
-                        m_alice.token);
-        const QJsonObject info =
-            m_http->get("/v1/rooms/group/" + room + "/members", m_bob.token).json();
+        http.putJson("/v1/rooms/group/" + room, {{"title", "Горы"}, {"about", ""}}, alice.token);
+        const QJsonObject info = http.get("/v1/rooms/group/" + room + "/members", bob.token).json();
         QCOMPARE(info.value("avatarUrl").toString(), QStringLiteral("/media/a/b.png"));
         QCOMPARE(info.value("about").toString(), QString());
 
-        QCOMPARE(m_http
-                     ->postJson("/v1/rooms/group/" + room + "/members", {{"userId", "carol"}},
-                                m_alice.token)
+        QCOMPARE(http.postJson("/v1/rooms/group/" + room + "/members", {{"userId", "carol"}},
+                               alice.token)
                      .status,
                  200);
+        QCOMPARE(memberIds(http.get("/v1/rooms/group/" + room + "/members", m_carol.token).json()),
+                 QStringList({"alice", "bob", "carol"}));
         QCOMPARE(
-            memberIds(m_http->get("/v1/rooms/group/" + room + "/members", m_carol.token).json()),
-            QStringList({"alice", "bob", "carol"}));
-        QCOMPARE(m_http->deleteResource("/v1/rooms/group/" + room + "/members/carol", m_alice.token)
-                     .status,
-                 200);
-        QCOMPARE(m_http->get("/v1/rooms/" + room + "/messages", m_carol.token).status, 403);
-        QCOMPARE(m_http->deleteResource("/v1/rooms/group/" + room + "/members/alice", m_alice.token)
-                     .status,
-                 400);
+            http.deleteResource("/v1/rooms/group/" + room + "/members/carol", alice.token).status,
+            200);
+        QCOMPARE(http.get("/v1/rooms/" + room + "/messages", m_carol.token).status, 403);
+        QCOMPARE(
+            http.deleteResource("/v1/rooms/group/" + room + "/members/alice", alice.token).status,
+            400);
 
         // Joining by invitation needs only the room id.
         const HttpResult joined =
-            m_http->postJson("/v1/rooms/group/" + room + "/join", {}, m_carol.token);
+            http.postJson("/v1/rooms/group/" + room + "/join", {}, m_carol.token);
         QCOMPARE(joined.status, 200);
         QCOMPARE(joined.json(), QJsonObject({{"roomId", room}, {"title", "Горы"}}));
-        QCOMPARE(m_http->get("/v1/rooms/" + room + "/messages", m_carol.token).status, 200);
-        QCOMPARE(m_http->postJson("/v1/rooms/group/group_none/join", {}, m_carol.token).status,
-                 404);
+        QCOMPARE(http.get("/v1/rooms/" + room + "/messages", m_carol.token).status, 200);
+        QCOMPARE(http.postJson("/v1/rooms/group/group_none/join", {}, m_carol.token).status, 404);
         m_group = room;
     }
 
@@ -128,47 +115,42 @@ private slots:
         QFETCH(QString, path);
         QFETCH(QByteArray, body);
         QVERIFY(!m_group.isEmpty());
-        const HttpResult result =
-            m_http->send(method, path.replace("ROOM", m_group), body, m_bob.token);
+        const HttpResult result = http.send(method, path.replace("ROOM", m_group), body, bob.token);
         QCOMPARE(result.status, 403);
         QCOMPARE(result.json().value("error").toString(), QStringLiteral("forbidden"));
     }
 
     void topicsOfAGroup() {
-        const QString room = m_http->createGroup(m_alice, {"bob"}, "С темами");
+        const QString room = http.createGroup(alice, {"bob"}, "С темами");
         const HttpResult created =
-            m_http->postJson("/v1/rooms/" + room + "/topics", {{"title", "Билеты"}}, m_bob.token);
+            http.postJson("/v1/rooms/" + room + "/topics", {{"title", "Билеты"}}, bob.token);
         QCOMPARE(created.status, 201);
         const QString topicId =
             created.json().value("topic").toObject().value("topicId").toString();
-        const QJsonArray topics = m_http->get("/v1/rooms/" + room + "/topics", m_alice.token)
-                                      .json()
-                                      .value("topics")
-                                      .toArray();
+        const QJsonArray topics =
+            http.get("/v1/rooms/" + room + "/topics", alice.token).json().value("topics").toArray();
         QCOMPARE(topics.size(), 2);
         QCOMPARE(topics[0].toObject().value("topicId").toString(), QStringLiteral("general"));
         QCOMPARE(topics[1].toObject().value("topicId").toString(), topicId);
         QCOMPARE(topics[1].toObject().value("title").toString(), QStringLiteral("Билеты"));
-        QCOMPARE(m_http->postJson("/v1/rooms/" + room + "/topics", {{"title", "  "}}, m_bob.token)
-                     .status,
-                 400);
         QCOMPARE(
-            m_http->postJson("/v1/rooms/" + room + "/topics", {{"title", "Чужая"}}, m_carol.token)
-                .status,
-            403);
+            http.postJson("/v1/rooms/" + room + "/topics", {{"title", "  "}}, bob.token).status,
+            400);
+        QCOMPARE(http.postJson("/v1/rooms/" + room + "/topics", {{"title", "Чужая"}}, m_carol.token)
+                     .status,
+                 403);
     }
 
     void contactListCountsUnreadUntilRead() {
-        const QString room = m_http->createGroup(m_alice, {"bob", "carol"}, "Счётчики");
-        m_http->sendMessage(m_bob, room, "unread-1", "раз",
-                            {{"sentAt", "2026-04-01T10:00:00.000Z"}});
-        m_http->sendMessage(m_carol, room, "unread-2", "два",
-                            {{"sentAt", "2026-04-01T10:01:00.000Z"}});
-        m_http->sendMessage(m_alice, room, "unread-3",
-                            "{\"fileName\":\"a.png\",\"mimeType\":\"image/png\",\"sizeBytes\":3}",
-                            {{"sentAt", "2026-04-01T10:02:00.000Z"}, {"kind", "file"}});
+        const QString room = http.createGroup(alice, {"bob", "carol"}, "Счётчики");
+        http.sendMessage(bob, room, "unread-1", "раз", {{"sentAt", "2026-04-01T10:00:00.000Z"}});
+        http.sendMessage(m_carol, room, "unread-2", "два",
+                         {{"sentAt", "2026-04-01T10:01:00.000Z"}});
+        http.sendMessage(alice, room, "unread-3",
+                         "{\"fileName\":\"a.png\",\"mimeType\":\"image/png\",\"sizeBytes\":3}",
+                         {{"sentAt", "2026-04-01T10:02:00.000Z"}, {"kind", "file"}});
 
-        QJsonObject row = m_http->contact(m_alice, room);
+        QJsonObject row = http.contact(alice, room);
         QCOMPARE(row.value("kind").toString(), QStringLiteral("group"));
         QCOMPARE(row.value("label").toString(), QStringLiteral("Счётчики"));
         QCOMPARE(row.value("unreadCount"), QJsonValue(2));
@@ -177,82 +159,80 @@ private slots:
         QVERIFY(row.value("lastMessagePreview").toString().startsWith("{\"fileName\""));
         QCOMPARE(row.value("lastMessageDeliveryStatus").toString(), QStringLiteral("sent"));
         QCOMPARE(row.value("members").toArray().size(), 3);
-        QCOMPARE(m_http->contact(m_bob, room).value("unreadCount"), QJsonValue(2));
+        QCOMPARE(http.contact(bob, room).value("unreadCount"), QJsonValue(2));
 
-        QCOMPARE(m_http->postJson("/v1/rooms/" + room + "/read", {}, m_bob.token).status, 200);
-        QCOMPARE(m_http->contact(m_bob, room).value("unreadCount"), QJsonValue(0));
-        QCOMPARE(m_http->contact(m_alice, room).value("unreadCount"), QJsonValue(2));
-        QCOMPARE(m_http->contact(m_alice, room).value("lastMessageDeliveryStatus").toString(),
+        QCOMPARE(http.postJson("/v1/rooms/" + room + "/read", {}, bob.token).status, 200);
+        QCOMPARE(http.contact(bob, room).value("unreadCount"), QJsonValue(0));
+        QCOMPARE(http.contact(alice, room).value("unreadCount"), QJsonValue(2));
+        QCOMPARE(http.contact(alice, room).value("lastMessageDeliveryStatus").toString(),
                  QStringLiteral("displayed"));
-        m_http->sendMessage(m_carol, room, "unread-4", "три",
-                            {{"sentAt", "2026-04-01T10:03:00.000Z"}});
-        QCOMPARE(m_http->contact(m_bob, room).value("unreadCount"), QJsonValue(1));
+        http.sendMessage(m_carol, room, "unread-4", "три",
+                         {{"sentAt", "2026-04-01T10:03:00.000Z"}});
+        QCOMPARE(http.contact(bob, room).value("unreadCount"), QJsonValue(1));
     }
 
     void directRowsNameTheOtherPerson() {
-        m_http->putJson("/v1/profile", {{"displayName", "Боб Бобров"}, {"about", "пишу код"}},
-                        m_bob.token);
-        const QJsonObject row = m_http->contact(m_alice, "direct_alice__bob");
+        http.putJson("/v1/profile", {{"displayName", "Боб Бобров"}, {"about", "пишу код"}},
+                     bob.token);
+        const QJsonObject row = http.contact(alice, "direct_alice__bob");
         QCOMPARE(row.value("kind").toString(), QStringLiteral("direct"));
         QCOMPARE(row.value("label").toString(), QStringLiteral("Боб Бобров"));
         QCOMPARE(row.value("userId").toString(), QStringLiteral("bob"));
         QCOMPARE(row.value("about").toString(), QStringLiteral("пишу код"));
-        QCOMPARE(m_http->contact(m_bob, "direct_alice__bob").value("label").toString(),
+        QCOMPARE(http.contact(bob, "direct_alice__bob").value("label").toString(),
                  QStringLiteral("alice"));
     }
 
     void profilesAndFollows() {
-        const HttpResult own = m_http->get("/v1/profile", m_carol.token);
+        const HttpResult own = http.get("/v1/profile", m_carol.token);
         QCOMPARE(own.status, 200);
         QCOMPARE(own.json().value("profile").toObject().value("userId").toString(),
                  QStringLiteral("carol"));
-        QCOMPARE(m_http->putJson("/v1/profile", {{"city", 5}}, m_carol.token).status, 400);
+        QCOMPARE(http.putJson("/v1/profile", {{"city", 5}}, m_carol.token).status, 400);
 
-        QCOMPARE(m_http->postJson("/v1/profile/bob/follow", {}, m_carol.token).status, 200);
-        m_http->postJson("/v1/profile/bob/follow", {}, m_carol.token); // twice counts once
-        const HttpResult wall = m_http->postJson("/v1/rooms/wall/bob", {}, m_carol.token);
+        QCOMPARE(http.postJson("/v1/profile/bob/follow", {}, m_carol.token).status, 200);
+        http.postJson("/v1/profile/bob/follow", {}, m_carol.token); // twice counts once
+        const HttpResult wall = http.postJson("/v1/rooms/wall/bob", {}, m_carol.token);
         QCOMPARE(wall.status, 200);
         QCOMPARE(wall.json().value("roomId").toString(), QStringLiteral("wall_bob"));
         QCOMPARE(wall.json().value("canPost").toBool(), false);
         const QJsonObject profile = wall.json().value("profile").toObject();
         QCOMPARE(profile.value("followersCount"), QJsonValue(1));
         QCOMPARE(profile.value("isFollowing"), QJsonValue(true));
-        QCOMPARE(m_http->postJson("/v1/rooms/wall/bob", {}, m_bob.token)
-                     .json()
-                     .value("canPost")
-                     .toBool(),
-                 true);
-        QCOMPARE(m_http->postJson("/v1/rooms/wall/ghost", {}, m_carol.token)
+        QCOMPARE(
+            http.postJson("/v1/rooms/wall/bob", {}, bob.token).json().value("canPost").toBool(),
+            true);
+        QCOMPARE(http.postJson("/v1/rooms/wall/ghost", {}, m_carol.token)
                      .json()
                      .value("error")
                      .toString(),
                  QStringLiteral("user_not_found"));
-        QCOMPARE(m_http->postJson("/v1/profile/ghost/follow", {}, m_carol.token).status, 404);
+        QCOMPARE(http.postJson("/v1/profile/ghost/follow", {}, m_carol.token).status, 404);
 
         // The followed wall and the own wall are in the contact list.
-        QCOMPARE(m_http->contact(m_carol, "wall_bob").value("ownerUserId").toString(),
+        QCOMPARE(http.contact(m_carol, "wall_bob").value("ownerUserId").toString(),
                  QStringLiteral("bob"));
-        QCOMPARE(m_http->contact(m_carol, "wall_carol").value("kind").toString(),
+        QCOMPARE(http.contact(m_carol, "wall_carol").value("kind").toString(),
                  QStringLiteral("wall"));
-        QCOMPARE(m_http->deleteResource("/v1/profile/bob/follow", m_carol.token).status, 200);
-        QVERIFY(m_http->contact(m_carol, "wall_bob").isEmpty());
+        QCOMPARE(http.deleteResource("/v1/profile/bob/follow", m_carol.token).status, 200);
+        QVERIFY(http.contact(m_carol, "wall_bob").isEmpty());
     }
 
     void wallPostNotifiesFollowers() {
-        m_http->postJson("/v1/profile/alice/follow", {}, m_bob.token);
-        QCOMPARE(m_http->sendMessage(m_alice, "wall_alice", "post-1", "Новый пост").status, 201);
-        m_http->sendMessage(m_alice, "wall_alice", "post-2",
-                            R"({"fileName":"a.jpg","mimeType":"image/jpeg","sizeBytes":1})",
-                            {{"kind", "file"}, {"sentAt", "2026-01-01T10:05:00.000Z"}});
+        http.postJson("/v1/profile/alice/follow", {}, bob.token);
+        QCOMPARE(http.sendMessage(alice, "wall_alice", "post-1", "Новый пост").status, 201);
+        http.sendMessage(alice, "wall_alice", "post-2",
+                         R"({"fileName":"a.jpg","mimeType":"image/jpeg","sizeBytes":1})",
+                         {{"kind", "file"}, {"sentAt", "2026-01-01T10:05:00.000Z"}});
 
         // Anyone signed in reads and reacts to a wall.
-        QCOMPARE(m_http->history(m_carol, "wall_alice").size(), 2);
+        QCOMPARE(http.history(m_carol, "wall_alice").size(), 2);
         QCOMPARE(
-            m_http->postJson("/v1/messages/post-1/reactions", {{"emoji", "❤️"}}, m_carol.token)
+            http.postJson("/v1/messages/post-1/reactions", {{"emoji", "❤️"}}, m_carol.token)
                 .status,
             200);
 
-        const QJsonObject list = m_http->get("/v1/notifications", m_bob.token).json();
+        const QJsonObject list = http.get("/v1/notifications", bob.token).json();
         QCOMPARE(list.value("unreadCount"), QJsonValue(2));
         const QJsonObject latest = list.value("notifications").toArray()[0].toObject();
         QCOMPARE(latest.value("type").toString(), QStringLiteral("wall_post"));
@@ -263,15 +243,13 @@ private slots:
         const QJsonObject older = list.value("notifications").toArray()[1].toObject();
         QCOMPARE(older.value("payload").toObject().value("preview").toString(),
                  QStringLiteral("Новый пост"));
-        QCOMPARE(m_http->get("/v1/notifications", m_carol.token).json().value("unreadCount"),
+        QCOMPARE(http.get("/v1/notifications", m_carol.token).json().value("unreadCount"),
                  QJsonValue(0));
 
         const QString id = latest.value("id").toString();
-        QCOMPARE(m_http->postJson("/v1/notifications/" + id + "/read", {}, m_carol.token).status,
-                 404);
-        QCOMPARE(m_http->postJson("/v1/notifications/" + id + "/read", {}, m_bob.token).status,
-                 200);
-        QCOMPARE(m_http->get("/v1/notifications", m_bob.token).json().value("unreadCount"),
+        QCOMPARE(http.postJson("/v1/notifications/" + id + "/read", {}, m_carol.token).status, 404);
+        QCOMPARE(http.postJson("/v1/notifications/" + id + "/read", {}, bob.token).status, 200);
+        QCOMPARE(http.get("/v1/notifications", bob.token).json().value("unreadCount"),
                  QJsonValue(1));
     }
 
@@ -283,9 +261,7 @@ private:
         return ids;
     }
 
-    std::unique_ptr<TestServer> m_server;
-    std::unique_ptr<ServerTestClient> m_http;
-    TestUser m_alice, m_bob, m_carol;
+    TestUser m_carol;
     QString m_group;
 };
 
