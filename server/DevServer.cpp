@@ -22,6 +22,7 @@
 #include "services/NotificationService.h"
 #include "services/ProfileService.h"
 #include "services/ReactionService.h"
+#include "services/RoomEvents.h"
 #include "services/RoomService.h"
 #include "storage/Database.h"
 
@@ -51,7 +52,7 @@ QString prepareDataDir(const QString& requested) {
 struct DevServer::Parts {
     Parts(const DevServerOptions& options, QObject* owner)
         : db(options.dataDir + QStringLiteral("/zelk.sqlite"))
-        , rooms(db)
+        , rooms(db, roomEvents)
         , accounts(db, rooms)
         , profiles(db, rooms)
         , reactions(db)
@@ -70,7 +71,8 @@ struct DevServer::Parts {
         , mediaRoutes(files, converter, options.maxUploadBytes)
         , frontEnd(
               router, [this](const QString& token) { return accounts.authenticate(token); }, owner)
-        , realtime(frontEnd, {db, accounts, rooms, messages, delivery, reactions, events}, owner)
+        , realtime(frontEnd,
+                   {db, accounts, rooms, messages, delivery, reactions, events, roomEvents}, owner)
         , demoBot({db, rooms, messages, delivery, events}, owner) {
         authRoutes.registerOn(router);
         // Before the room routes: "/v1/rooms/wall/{}" must win over "/v1/rooms/{}/…".
@@ -82,6 +84,7 @@ struct DevServer::Parts {
     }
 
     Database db;
+    RoomEvents roomEvents;
     RoomService rooms;
     AccountService accounts;
     ProfileService profiles;

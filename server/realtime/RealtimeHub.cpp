@@ -9,6 +9,7 @@
 #include "services/MessageEvents.h"
 #include "services/MessageService.h"
 #include "services/ReactionService.h"
+#include "services/RoomEvents.h"
 #include "services/RoomService.h"
 
 #include <QJsonDocument>
@@ -67,6 +68,8 @@ RealtimeHub::RealtimeHub(HttpFrontEnd& frontEnd, Services services, QObject* par
     connect(&events, &MessageEvents::messageDeleted, this, &RealtimeHub::announceDeletion);
     connect(&events, &MessageEvents::reactionsChanged, this, &RealtimeHub::announceReactions);
     connect(&events, &MessageEvents::deliveryStatusChanged, this, &RealtimeHub::announceStatus);
+    connect(&m_services.roomEvents, &RoomEvents::memberRemoved, this,
+            &RealtimeHub::detachRemovedMember);
     m_services.messages.setLiveDevices([this](const QString& roomId, const QString& senderId) {
         return liveDevices(roomId, senderId);
     });
@@ -211,6 +214,21 @@ void RealtimeHub::detach(SocketSession* session, const AuthUser& user, const QSt
         sendPresence(roomId, user.userId, online);
     if (!online)
         sendPresenceToDirectRooms(user.userId, false, roomId);
+}
+
+void RealtimeHub::detachRemovedMember(const QString& roomId, const QString& userId) {
+    const QJsonObject refusal{{kType, QStringLiteral("error")},
+                              {kRoomId, roomId},
+                              {QStringLiteral("error"), QStringLiteral("forbidden")}};
+    const QList<SocketSession*> sessions = m_roomSessions.value(roomId);
+    for (SocketSession* session : sessions) {
+        const AuthUser user = session->user();
+        if (user.userId != userId)
+            continue;
+        session->clearJoin();
+        detach(session, user, roomId);
+        session->send(refusal);
+    }
 }
 
 QJsonObject RealtimeHub::joinedFrame(const AuthUser& user, const QString& roomId) const {

@@ -23,6 +23,7 @@ class HttpFrontEnd;
 class MessageEvents;
 class MessageService;
 class ReactionService;
+class RoomEvents;
 class RoomService;
 class SocketSession;
 
@@ -41,6 +42,7 @@ public:
         DeliveryService& delivery;
         ReactionService& reactions;
         MessageEvents& events;
+        RoomEvents& roomEvents;
     };
 
     RealtimeHub(HttpFrontEnd& frontEnd, Services services, QObject* parent = nullptr);
@@ -59,6 +61,8 @@ private:
 
     void attach(SocketSession* session, const AuthUser& user, const QString& roomId);
     void detach(SocketSession* session, const AuthUser& user, const QString& roomId);
+    // The sockets of a person no longer in the room leave it, each told "forbidden".
+    void detachRemovedMember(const QString& roomId, const QString& userId);
     QJsonObject joinedFrame(const AuthUser& user, const QString& roomId) const;
 
     void deliverStored(const MessageRecord& message);

@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "RandomBytes.h"
 #include "http/ApiError.h"
+#include "services/RoomEvents.h"
 #include "storage/Database.h"
 
 #include <QJsonArray>
@@ -20,8 +21,9 @@ const QString kFollower = QStringLiteral("follower");
 
 } // namespace
 
-RoomService::RoomService(Database& db)
-    : m_db(db) {}
+RoomService::RoomService(Database& db, RoomEvents& events)
+    : m_db(db)
+    , m_events(events) {}
 
 QString RoomService::directRoomId(const QString& userA, const QString& userB) {
     const bool ordered = userA < userB;
@@ -112,10 +114,14 @@ void RoomService::addMember(const QString& roomId, const QString& userId) {
 }
 
 void RoomService::removeMember(const QString& roomId, const QString& userId) {
-    m_db.transaction([&] {
-        m_db.exec(QStringLiteral("DELETE FROM room_members WHERE room_id = ? AND user_id = ?"),
-                  {roomId, userId});
+    const bool removed = m_db.transaction([&] {
+        return m_db.exec(QStringLiteral("DELETE FROM room_members WHERE room_id = ? AND "
+                                        "user_id = ?"),
+                         {roomId, userId})
+                   .numRowsAffected() > 0;
     });
+    if (removed)
+        emit m_events.memberRemoved(roomId, userId);
 }
 
 void RoomService::addFollower(const QString& wallRoomId, const QString& userId) {

@@ -9,6 +9,7 @@
 namespace zelk::server {
 
 class Database;
+class RoomEvents;
 
 struct Room {
     QString roomId;
@@ -22,7 +23,7 @@ struct Room {
 // Rooms, their members and topics, and who may read, post in and manage each room.
 class RoomService {
 public:
-    explicit RoomService(Database& db);
+    RoomService(Database& db, RoomEvents& events);
 
     static QString directRoomId(const QString& userA, const QString& userB);
     static QString wallRoomId(const QString& ownerId);
@@ -40,6 +41,7 @@ public:
     void updateGroup(const QString& roomId, const QString& title, const QString& about,
                      const std::optional<QString>& avatarUrl);
     void addMember(const QString& roomId, const QString& userId);
+    // Announced on RoomEvents.
     void removeMember(const QString& roomId, const QString& userId);
     void addFollower(const QString& wallRoomId, const QString& userId);
     void removeFollower(const QString& wallRoomId, const QString& userId);
@@ -68,6 +70,7 @@ private:
     void insertMember(const QString& roomId, const QString& userId, const QString& role);
 
     Database& m_db;
+    RoomEvents& m_events;
 };
 
 } // namespace zelk::server

@@ -276,6 +276,30 @@ private slots:
         QVERIFY(!aliceSocket.join(alice.token, m_group).contains("presenceUserId"));
     }
 
+    void removalDetachesTheRemovedMembersSockets() {
+        const QString group = http.createGroup(alice, {bob.userId, m_carol.userId}, "Уходящие");
+        RealtimeTestClient bobSocket(server.baseUrl()), carolSocket(server.baseUrl());
+        QVERIFY(bobSocket.waitConnected() && carolSocket.waitConnected());
+        bobSocket.join(bob.token, group);
+        carolSocket.join(m_carol.token, group);
+        QCOMPARE(
+            http.deleteResource("/v1/rooms/group/" + group + "/members/carol", alice.token).status,
+            200);
+        const QJsonObject refusal = carolSocket.waitForType("error");
+        QCOMPARE(refusal.value("error").toString(), QStringLiteral("forbidden"));
+        QCOMPARE(refusal.value("roomId").toString(), group);
+
+        http.sendMessage(bob, group, "after-removal-1", "уже без Кэрол");
+        QVERIFY(!bobSocket.waitForType("message", "after-removal-1").isEmpty());
+        // A socket's frames keep their order: once a later bad frame is answered, the message
+        // would have arrived before it.
+        const qsizetype from = carolSocket.frameCount();
+        carolSocket.sendJson({{"type", "nonsense"}});
+        QCOMPARE(carolSocket.waitForType("error", {}, from).value("error").toString(),
+                 QStringLiteral("bad_frame"));
+        QVERIFY(carolSocket.framesOfType("message").isEmpty());
+    }
+
     void unreadableFramesAreAnsweredAndTheSocketStays_data() {
         QTest::addColumn<QByteArray>("frame");
         QTest::addColumn<bool>("binary");
