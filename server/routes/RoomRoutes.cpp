@@ -112,15 +112,12 @@ void RoomRoutes::registerOn(ApiRouter& router) {
                    return HttpReply::json(m_rooms.groupJson(room));
                });
 
-    router.add("POST", QStringLiteral("/v1/rooms/group/{}/join"),
-               [this](const ApiRequest& request) {
-                   const Room room = m_rooms.require(request.args[0]);
-                   if (room.kind != QLatin1String("group"))
-                       throw ApiError::notFound(QStringLiteral("room_not_found"));
-                   m_rooms.addMember(room.roomId, request.caller.userId);
-                   return HttpReply::json({{QStringLiteral("roomId"), room.roomId},
-                                           {QStringLiteral("title"), room.title}});
-               });
+    router.add(
+        "POST", QStringLiteral("/v1/rooms/group/{}/join"), [this](const ApiRequest& request) {
+            const Room room = m_rooms.joinByInvitation(request.args[0], request.caller.userId);
+            return HttpReply::json(
+                {{QStringLiteral("roomId"), room.roomId}, {QStringLiteral("title"), room.title}});
+        });
 
     router.add("GET", QStringLiteral("/v1/rooms/{}/topics"), [this](const ApiRequest& request) {
         const Room room = m_rooms.requireReadable(request.args[0], request.caller.userId);

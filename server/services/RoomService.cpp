@@ -108,6 +108,8 @@ void RoomService::updateGroup(const QString& roomId, const QString& title, const
 
 void RoomService::addMember(const QString& roomId, const QString& userId) {
     m_db.transaction([&] {
+        m_db.exec(QStringLiteral("DELETE FROM removed_members WHERE room_id = ? AND user_id = ?"),
+                  {roomId, userId});
         if (!isMember(roomId, userId))
             insertMember(roomId, userId, kMember);
     });
@@ -115,13 +117,37 @@ void RoomService::addMember(const QString& roomId, const QString& userId) {
 
 void RoomService::removeMember(const QString& roomId, const QString& userId) {
     const bool removed = m_db.transaction([&] {
-        return m_db.exec(QStringLiteral("DELETE FROM room_members WHERE room_id = ? AND "
-                                        "user_id = ?"),
-                         {roomId, userId})
-                   .numRowsAffected() > 0;
+        SqlRows deleted =
+            m_db.exec(QStringLiteral("DELETE FROM room_members WHERE room_id = ? AND user_id = ?"),
+                      {roomId, userId});
+        if (deleted.numRowsAffected() == 0)
+            return false;
+        m_db.exec(QStringLiteral("INSERT OR REPLACE INTO removed_members (room_id, user_id, "
+                                 "removed_at) VALUES (?, ?, ?)"),
+                  {roomId, userId, nowIso()});
+        return true;
     });
     if (removed)
         emit m_events.memberRemoved(roomId, userId);
+}
+
+Room RoomService::joinByInvitation(const QString& roomId, const QString& userId) {
+    Room room = require(roomId);
+    if (room.kind != kGroup)
+        throw ApiError::notFound(QStringLiteral("room_not_found"));
+    m_db.transaction([&] {
+        if (isMember(roomId, userId))
+            return;
+        const bool removed =
+            m_db.scalar(QStringLiteral("SELECT 1 FROM removed_members WHERE room_id = ? AND "
+                                       "user_id = ?"),
+                        {roomId, userId})
+                .isValid();
+        if (removed)
+            throw ApiError::forbidden();
+        insertMember(roomId, userId, kMember);
+    });
+    return room;
 }
 
 void RoomService::addFollower(const QString& wallRoomId, const QString& userId) {

@@ -40,9 +40,13 @@ public:
                         const QStringList& memberIds);
     void updateGroup(const QString& roomId, const QString& title, const QString& about,
                      const std::optional<QString>& avatarUrl);
+    // Adds userId as a member; also lifts an earlier removal.
     void addMember(const QString& roomId, const QString& userId);
-    // Announced on RoomEvents.
+    // Announced on RoomEvents; the removed person cannot join by invitation until added again.
     void removeMember(const QString& roomId, const QString& userId);
+    // The invitation: whoever knows a group's id joins it, except a person removed from it.
+    // Throws 404 room_not_found for anything but a group, 403 forbidden for a removed person.
+    Room joinByInvitation(const QString& roomId, const QString& userId);
     void addFollower(const QString& wallRoomId, const QString& userId);
     void removeFollower(const QString& wallRoomId, const QString& userId);
 

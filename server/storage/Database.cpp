@@ -60,6 +60,12 @@ const char* const kSchema[] = {
         unread_count INTEGER NOT NULL DEFAULT 0,
         PRIMARY KEY (room_id, user_id)) WITHOUT ROWID)",
     "CREATE INDEX IF NOT EXISTS room_members_by_user ON room_members(user_id, room_id)",
+    // People removed from a group, kept out of its invitation until added again.
+    R"(CREATE TABLE IF NOT EXISTS removed_members (
+        room_id TEXT NOT NULL REFERENCES rooms(room_id),
+        user_id TEXT NOT NULL REFERENCES users(user_id),
+        removed_at TEXT NOT NULL,
+        PRIMARY KEY (room_id, user_id)) WITHOUT ROWID)",
     R"(CREATE TABLE IF NOT EXISTS topics (
         topic_id TEXT PRIMARY KEY,
         room_id TEXT NOT NULL REFERENCES rooms(room_id),

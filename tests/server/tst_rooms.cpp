@@ -74,20 +74,6 @@ private slots:
         QCOMPARE(info.value("avatarUrl").toString(), QStringLiteral("/media/a/b.png"));
         QCOMPARE(info.value("about").toString(), QString());
 
-        QCOMPARE(http.postJson("/v1/rooms/group/" + room + "/members", {{"userId", "carol"}},
-                               alice.token)
-                     .status,
-                 200);
-        QCOMPARE(memberIds(http.get("/v1/rooms/group/" + room + "/members", m_carol.token).json()),
-                 QStringList({"alice", "bob", "carol"}));
-        QCOMPARE(
-            http.deleteResource("/v1/rooms/group/" + room + "/members/carol", alice.token).status,
-            200);
-        QCOMPARE(http.get("/v1/rooms/" + room + "/messages", m_carol.token).status, 403);
-        QCOMPARE(
-            http.deleteResource("/v1/rooms/group/" + room + "/members/alice", alice.token).status,
-            400);
-
         // Joining by invitation needs only the room id.
         const HttpResult joined =
             http.postJson("/v1/rooms/group/" + room + "/join", {}, m_carol.token);
@@ -95,7 +81,29 @@ private slots:
         QCOMPARE(joined.json(), QJsonObject({{"roomId", room}, {"title", "Горы"}}));
         QCOMPARE(http.get("/v1/rooms/" + room + "/messages", m_carol.token).status, 200);
         QCOMPARE(http.postJson("/v1/rooms/group/group_none/join", {}, m_carol.token).status, 404);
+
+        QCOMPARE(
+            http.deleteResource("/v1/rooms/group/" + room + "/members/carol", alice.token).status,
+            200);
+        QCOMPARE(http.get("/v1/rooms/" + room + "/messages", m_carol.token).status, 403);
+        QCOMPARE(
+            http.deleteResource("/v1/rooms/group/" + room + "/members/alice", alice.token).status,
+            400);
         m_group = room;
+    }
+
+    void removedMemberRejoinsOnlyWhenAddedAgain() {
+        const QString room = http.createGroup(alice, {bob.userId, m_carol.userId}, "Закрытая");
+        const QString path = "/v1/rooms/group/" + room;
+        QCOMPARE(http.deleteResource(path + "/members/carol", alice.token).status, 200);
+        const HttpResult refused = http.postJson(path + "/join", {}, m_carol.token);
+        QCOMPARE(refused.status, 403);
+        QCOMPARE(refused.json().value("error").toString(), QStringLiteral("forbidden"));
+        QCOMPARE(http.get("/v1/rooms/" + room + "/messages", m_carol.token).status, 403);
+
+        QCOMPARE(http.postJson(path + "/members", {{"userId", "carol"}}, alice.token).status, 200);
+        QCOMPARE(memberIds(http.get(path + "/members", m_carol.token).json()),
+                 QStringList({"alice", "bob", "carol"}));
     }
 
     void onlyTheOwnerManagesAGroup_data() {
