@@ -23,24 +23,29 @@ RoomsApi::RoomsApi(ApiClient* client)
 
 // Each operation reads `m_client` before its first suspension only.
 
-QCoro::Task<QJsonObject> RoomsApi::createDirectRoom(QStringList participantUserIds,
-                                                    QString token) const {
+QCoro::Task<OpenedRoom> RoomsApi::createDirectRoom(QStringList participantUserIds,
+                                                   QString token) const {
     const QJsonObject body{
         {u"participantUserIds"_s, QJsonArray::fromStringList(participantUserIds)}};
-    co_return co_await m_client->postJson(u"/v1/rooms/direct"_s, body, token);
+    auto request = m_client->postJson(u"/v1/rooms/direct"_s, body, token);
+    const QJsonObject answer = co_await std::move(request);
+    co_return OpenedRoom::fromJson(answer);
 }
 
-QCoro::Task<QJsonObject> RoomsApi::createGroupRoom(QStringList participantUserIds, QString title,
-                                                   QString token) const {
+QCoro::Task<OpenedRoom> RoomsApi::createGroupRoom(QStringList participantUserIds, QString title,
+                                                  QString token) const {
     OrderedJsonObject body;
     body.add(u"title"_s, title)
         .add(u"participantUserIds"_s, QJsonArray::fromStringList(participantUserIds));
-    co_return co_await m_client->postJson(u"/v1/rooms/group"_s, body, token);
+    auto request = m_client->postJson(u"/v1/rooms/group"_s, body, token);
+    const QJsonObject answer = co_await std::move(request);
+    co_return OpenedRoom::fromJson(answer);
 }
 
 QCoro::Task<GroupInfo> RoomsApi::fetchGroupInfo(QString roomId, QString token) const {
-    co_return GroupInfo::fromJson(
-        co_await m_client->getJson(groupPath(roomId, "/members"_L1), token));
+    auto request = m_client->getJson(groupPath(roomId, "/members"_L1), token);
+    const QJsonObject answer = co_await std::move(request);
+    co_return GroupInfo::fromJson(answer);
 }
 
 QCoro::Task<GroupInfo> RoomsApi::updateGroup(QString about, std::optional<QString> avatarUrl,
@@ -49,26 +54,33 @@ QCoro::Task<GroupInfo> RoomsApi::updateGroup(QString about, std::optional<QStrin
     body.add(u"title"_s, title).add(u"about"_s, about);
     if (avatarUrl)
         body.add(u"avatarUrl"_s, *avatarUrl);
-    co_return GroupInfo::fromJson(co_await m_client->putJson(groupPath(roomId), body, token));
+    auto request = m_client->putJson(groupPath(roomId), body, token);
+    const QJsonObject answer = co_await std::move(request);
+    co_return GroupInfo::fromJson(answer);
 }
 
 QCoro::Task<> RoomsApi::addGroupMember(QString roomId, QString token, QString userId) const {
     const QJsonObject body{{u"userId"_s, userId}};
-    co_await m_client->postJson(groupPath(roomId, "/members"_L1), body, token);
+    auto request = m_client->postJson(groupPath(roomId, "/members"_L1), body, token);
+    co_await std::move(request);
 }
 
 QCoro::Task<> RoomsApi::removeGroupMember(QString roomId, QString token, QString userId) const {
-    co_await m_client->deleteJson(groupPath(roomId, "/members/"_L1) + ApiPath::segment(userId),
-                                  token);
+    auto request =
+        m_client->deleteJson(groupPath(roomId, "/members/"_L1) + ApiPath::segment(userId), token);
+    co_await std::move(request);
 }
 
-QCoro::Task<QJsonObject> RoomsApi::joinGroupByInvite(QString roomId, QString token) const {
-    co_return co_await m_client->postJson(groupPath(roomId, "/join"_L1), std::nullopt, token);
+QCoro::Task<OpenedRoom> RoomsApi::joinGroupByInvite(QString roomId, QString token) const {
+    auto request = m_client->postJson(groupPath(roomId, "/join"_L1), std::nullopt, token);
+    const QJsonObject answer = co_await std::move(request);
+    co_return OpenedRoom::fromJson(answer);
 }
 
 QCoro::Task<QJsonObject> RoomsApi::openWallRoom(QString token, QString userId) const {
-    co_return co_await m_client->postJson("/v1/rooms/wall/"_L1 + ApiPath::segment(userId),
-                                          std::nullopt, token);
+    auto request =
+        m_client->postJson("/v1/rooms/wall/"_L1 + ApiPath::segment(userId), std::nullopt, token);
+    co_return co_await std::move(request);
 }
 
 } // namespace zelk

@@ -2,6 +2,7 @@
 
 #include "api/ApiClient.h"
 #include "api/AppNotificationsApi.h"
+#include "api/RoomsApi.h"
 #include "core/AppRouter.h"
 #include "core/SessionController.h"
 #include "core/SessionRepository.h"
@@ -101,6 +102,12 @@ InboxController* AppContext::contactsProvider() {
     return m_contacts.get();
 }
 
+RoomsApi* AppContext::roomsApiProvider() {
+    if (!m_roomsApi)
+        m_roomsApi = std::make_unique<RoomsApi>(apiClientProvider());
+    return m_roomsApi.get();
+}
+
 AppNotificationsApi* AppContext::appNotificationsApiProvider() {
     if (!m_appNotificationsApi)
         m_appNotificationsApi = std::make_unique<AppNotificationsApi>(apiClientProvider());
@@ -126,7 +133,8 @@ ProfileLoader* AppContext::profileProvider() {
 
 ProfileViewLoaders* AppContext::profileViewProvider() {
     return lazily(m_profileViews, [this] {
-        return std::make_unique<ProfileViewLoaders>(*apiClientProvider(), *sessionProvider());
+        return std::make_unique<ProfileViewLoaders>(*apiClientProvider(), *roomsApiProvider(),
+                                                    *sessionProvider());
     });
 }
 

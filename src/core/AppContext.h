@@ -22,6 +22,7 @@ class InboxController;
 class PlatformChannels;
 class ProfileViewLoaders;
 class Preferences;
+class RoomsApi;
 class SecureStore;
 class SessionController;
 class SessionRepository;
@@ -82,6 +83,7 @@ public:
     AppRouter* appRouter();
     AppTheme* appTheme();
     InboxController* contactsProvider();
+    RoomsApi* roomsApiProvider();
     AppNotificationsApi* appNotificationsApiProvider();
     AppNotificationsLoader* appNotificationsProvider();
     ProfileLoader* profileProvider();
@@ -101,6 +103,7 @@ private:
     std::unique_ptr<ThemeModeController> m_themeMode;
     std::unique_ptr<AppRouter> m_router;
     std::unique_ptr<AppTheme> m_theme;
+    std::unique_ptr<RoomsApi> m_roomsApi;
     std::unique_ptr<AppNotificationsApi> m_appNotificationsApi;
     std::unique_ptr<InboxController> m_contacts;
     std::unique_ptr<AppNotificationsLoader> m_appNotifications;

@@ -11,6 +11,7 @@ list(APPEND ZELK_SOURCES
     models/MessageAttachment.h models/MessageAttachment.cpp
     models/MessageReaction.h models/MessageReaction.cpp
     models/MessageReference.h models/MessageReference.cpp
+    models/OpenedRoom.h models/OpenedRoom.cpp
     models/OrderedJsonObject.h models/OrderedJsonObject.cpp
     models/Profile.h models/Profile.cpp
     models/ProfileView.h models/ProfileView.cpp

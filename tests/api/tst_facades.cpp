@@ -50,9 +50,8 @@ private:
     MessagesApi messages() const { return MessagesApi(m_client.get()); }
 
     QString directRoom() const {
-        const QJsonObject room =
-            must(RoomsApi(m_client.get()).createDirectRoom({m_bob.userId}, m_alice.token));
-        return room.value(u"roomId"_s).toString();
+        return must(RoomsApi(m_client.get()).createDirectRoom({m_bob.userId}, m_alice.token))
+            .roomId;
     }
 
 private slots:
@@ -171,9 +170,8 @@ private slots:
 
     void groupAdministrationAndTopics() {
         const RoomsApi rooms(m_client.get());
-        const QJsonObject created =
-            must(rooms.createGroupRoom({m_bob.userId}, u"Команда"_s, m_alice.token));
-        const QString group = created.value(u"roomId"_s).toString();
+        const QString group =
+            must(rooms.createGroupRoom({m_bob.userId}, u"Команда"_s, m_alice.token)).roomId;
         QVERIFY(group.startsWith(u"group_"_s));
 
         GroupInfo info = must(rooms.fetchGroupInfo(group, m_bob.token));
@@ -197,9 +195,8 @@ private slots:
         must(rooms.removeGroupMember(group, m_alice.token, m_carol.userId));
         QCOMPARE(must(rooms.fetchGroupInfo(group, m_alice.token)).members.size(), 2);
 
-        const QJsonObject joined = must(rooms.joinGroupByInvite(group, m_carol.token));
-        QCOMPARE(joined.value(u"roomId"_s).toString(), group);
-        QCOMPARE(joined.value(u"title"_s).toString(), u"Команда 2"_s);
+        const OpenedRoom joined = must(rooms.joinGroupByInvite(group, m_carol.token));
+        QCOMPARE(joined, (OpenedRoom{group, u"Команда 2"_s}));
 
         const MessagesApi api = messages();
         const GroupTopic topic = must(api.createGroupTopic(group, u"Новости"_s, m_alice.token));

@@ -1,6 +1,7 @@
 #include "inbox/InboxFixture.h"
 
 #include "api/RequestFailure.h"
+#include "api/RoomsApi.h"
 #include "core/AppRouter.h"
 #include "core/inbox/InboxController.h"
 #include "features/chats/ChatsController.h"
@@ -138,7 +139,8 @@ private slots:
     }
 
     void opensADirectChatByLogin() {
-        m_chats->setApiClient(m_fixture->api.get());
+        const RoomsApi rooms(m_fixture->api.get());
+        m_chats->setRoomsApi(&rooms);
         m_chats->handleAction(ChatsController::NewContactAction);
         QVERIFY(m_chats->newContactPanelOpen());
         QSignalSpy requested(m_chats.get(), &ChatsController::chatRequested);

@@ -1,5 +1,6 @@
 #include "inbox/InboxFixture.h"
 
+#include "api/RoomsApi.h"
 #include "core/AppRouter.h"
 #include "core/inbox/InboxController.h"
 #include "features/chats/CreateGroupController.h"
@@ -20,6 +21,7 @@ class CreateGroupControllerTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<InboxFixture> m_fixture;
+    std::unique_ptr<RoomsApi> m_rooms;
     std::unique_ptr<InboxController> m_inbox;
     std::unique_ptr<CreateGroupController> m_group;
 
@@ -30,7 +32,8 @@ private slots:
         m_inbox = std::make_unique<InboxController>(*m_fixture->api, *m_fixture->session);
         QVERIFY(await(m_inbox->refresh()).failureText().isEmpty());
         m_group = std::make_unique<CreateGroupController>();
-        m_group->setApiClient(m_fixture->api.get());
+        m_rooms = std::make_unique<RoomsApi>(m_fixture->api.get());
+        m_group->setRoomsApi(m_rooms.get());
         m_group->setProperty("session", QVariant::fromValue(m_fixture->session.get()));
         m_group->setInbox(m_inbox.get());
     }
@@ -38,6 +41,7 @@ private slots:
     void cleanup() {
         m_group.reset();
         m_inbox.reset();
+        m_rooms.reset();
         m_fixture.reset();
     }
 

@@ -1,6 +1,7 @@
 #include "InboxFixture.h"
 
 #include "api/AppNotificationsApi.h"
+#include "api/RoomsApi.h"
 #include "core/inbox/ProfileViewLoaders.h"
 #include "core/inbox/SessionLoaders.h"
 #include "support/AwaitTask.h"
@@ -32,7 +33,8 @@ private slots:
         ProfileLoader profile(*fixture.session, [&](Session session) {
             return loadOwnProfile(fixture.api.get(), std::move(session));
         });
-        ProfileViewLoaders views(*fixture.api, *fixture.session);
+        const RoomsApi rooms(fixture.api.get());
+        ProfileViewLoaders views(*fixture.api, rooms, *fixture.session);
 
         QVERIFY(notifications.state().hasData());
         QCOMPARE(notifications.state().data(), AppNotificationsResult{});
@@ -56,7 +58,8 @@ private slots:
         ProfileLoader profile(*fixture.session, [&](Session session) {
             return loadOwnProfile(fixture.api.get(), std::move(session));
         });
-        ProfileViewLoaders views(*fixture.api, *fixture.session);
+        const RoomsApi rooms(fixture.api.get());
+        ProfileViewLoaders views(*fixture.api, rooms, *fixture.session);
         ProfileViewLoader& own = views.loader(QString());
         ProfileViewLoader& ownById = views.loader(u" alice "_s);
         ProfileViewLoader& blank = views.loader(u"   "_s);

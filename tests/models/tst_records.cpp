@@ -1,11 +1,12 @@
-// Group, topic, profile, upload and notification records: defaults, lenient lists and the
-// members whose wrong type fails the read.
+// Group, topic, profile, opened-room, upload and notification records: defaults, lenient
+// lists and the members whose wrong type fails the read.
 #include "JsonText.h"
 
 #include "models/AppNotificationsResult.h"
 #include "models/GroupInfo.h"
 #include "models/GroupTopic.h"
 #include "models/JsonError.h"
+#include "models/OpenedRoom.h"
 #include "models/ProfileView.h"
 #include "models/UploadedFile.h"
 
@@ -96,6 +97,14 @@ private slots:
         const ProfileView own = ProfileView::own(view->profile);
         QCOMPARE(own.roomId, QString());
         QVERIFY(own.canPost);
+    }
+
+    void openedRoom() {
+        QCOMPARE(OpenedRoom::fromJson({}), OpenedRoom{});
+        QCOMPARE(OpenedRoom::fromJson(object(R"({"roomId":7,"title":null,"created":true})")),
+                 (OpenedRoom{u"7"_s, QString()}));
+        QCOMPARE(OpenedRoom::fromJson(object(R"({"roomId":"group_1","title":"Команда"})")),
+                 (OpenedRoom{u"group_1"_s, u"Команда"_s}));
     }
 
     void uploadedFile() {

@@ -2,10 +2,11 @@
 
 namespace zelk {
 
-ProfileViewLoaders::ProfileViewLoaders(ApiClient& apiClient, SessionController& session,
-                                       QObject* parent)
+ProfileViewLoaders::ProfileViewLoaders(ApiClient& apiClient, const RoomsApi& rooms,
+                                       SessionController& session, QObject* parent)
     : QObject(parent)
     , m_apiClient(apiClient)
+    , m_rooms(rooms)
     , m_session(session) {}
 
 ProfileViewLoader& ProfileViewLoaders::loader(const QString& userId) {
@@ -13,8 +14,8 @@ ProfileViewLoader& ProfileViewLoaders::loader(const QString& userId) {
     if (!loader) {
         loader = new ProfileViewLoader(
             m_session,
-            [api = &m_apiClient, userId](Session session) {
-                return loadProfileView(api, std::move(session), userId);
+            [api = &m_apiClient, rooms = &m_rooms, userId](Session session) {
+                return loadProfileView(api, rooms, std::move(session), userId);
             },
             this);
     }

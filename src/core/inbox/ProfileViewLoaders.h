@@ -11,6 +11,7 @@
 namespace zelk {
 
 class ApiClient;
+class RoomsApi;
 class SessionController;
 
 // One profile loader per user id, created on first use and kept for the app's life; each
@@ -21,7 +22,8 @@ class ZELKCORE_EXPORT ProfileViewLoaders : public QObject {
     QML_UNCREATABLE("Reached through AppContext.profileViewProvider")
 
 public:
-    ProfileViewLoaders(ApiClient& apiClient, SessionController& session, QObject* parent = nullptr);
+    ProfileViewLoaders(ApiClient& apiClient, const RoomsApi& rooms, SessionController& session,
+                       QObject* parent = nullptr);
 
     ProfileViewLoader& loader(const QString& userId);
     // The loader for QML; owned by this object.
@@ -29,6 +31,7 @@ public:
 
 private:
     ApiClient& m_apiClient;
+    const RoomsApi& m_rooms;
     SessionController& m_session;
     QHash<QString, ProfileViewLoader*> m_loaders;
 };

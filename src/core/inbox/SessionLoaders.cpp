@@ -28,14 +28,14 @@ QCoro::Task<std::optional<Profile>> loadOwnProfile(ApiClient* api, Session sessi
     co_return Profile::fromJson(profile.toObject());
 }
 
-QCoro::Task<std::optional<ProfileView>> loadProfileView(ApiClient* api, Session session,
-                                                        QString userId) {
+QCoro::Task<std::optional<ProfileView>> loadProfileView(ApiClient* api, const RoomsApi* rooms,
+                                                        Session session, QString userId) {
     if (session.authToken.isEmpty())
         co_return std::nullopt;
     const QString id = userId.trimmed();
     if (!id.isEmpty() && id != session.userId) {
-        const RoomsApi rooms(api);
-        const QJsonObject wall = co_await rooms.openWallRoom(session.authToken, id);
+        auto request = rooms->openWallRoom(session.authToken, id);
+        const QJsonObject wall = co_await std::move(request);
         co_return ProfileView::fromWallJson(wall);
     }
     const std::optional<Profile> own = co_await loadOwnProfile(api, session);

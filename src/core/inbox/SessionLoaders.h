@@ -17,6 +17,7 @@ namespace zelk {
 
 class ApiClient;
 class AppNotificationsApi;
+class RoomsApi;
 
 using AppNotificationsLoader = AsyncLoader<AppNotificationsResult>;
 using ProfileLoader = AsyncLoader<std::optional<Profile>>;
@@ -33,6 +34,6 @@ ZELKCORE_EXPORT QCoro::Task<std::optional<Profile>> loadOwnProfile(ApiClient* ap
 // The profile of `userId` (trimmed) as the signed-in user sees it, opening that user's wall;
 // the user's own profile, with posting allowed, when the id is empty or their own.
 ZELKCORE_EXPORT QCoro::Task<std::optional<ProfileView>>
-loadProfileView(ApiClient* api, Session session, QString userId);
+loadProfileView(ApiClient* api, const RoomsApi* rooms, Session session, QString userId);
 
 } // namespace zelk

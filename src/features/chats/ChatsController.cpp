@@ -1,6 +1,5 @@
 #include "features/chats/ChatsController.h"
 
-#include "api/ApiClient.h"
 #include "api/RoomsApi.h"
 #include "core/AppContext.h"
 #include "core/AppRouter.h"
@@ -140,8 +139,8 @@ void ChatsController::openDirectChat() {
     const QString token = m_session ? m_session->state().authToken : QString();
     if (login.isEmpty() || token.isEmpty() || m_openingDirectChat)
         return;
-    if (!m_apiClient)
-        m_apiClient = AppContext::current().apiClientProvider();
+    if (!m_rooms)
+        m_rooms = AppContext::current().roomsApiProvider();
     emit keyboardDismissRequested();
     setOpeningDirectChat(true);
     setDirectChatError({});
@@ -153,11 +152,9 @@ QCoro::Task<> ChatsController::openDirectChatWith(QString login, QString token) 
     std::exception_ptr failure;
     QString roomId;
     try {
-        const RoomsApi rooms(m_apiClient);
-        // Started outside the co_await expression: GCC 12 mishandles temporaries there.
-        QCoro::Task<QJsonObject> request = rooms.createDirectRoom(QStringList{login}, token);
-        const QJsonObject room = co_await std::move(request);
-        roomId = room.value(QStringLiteral("roomId")).toString();
+        auto request = m_rooms->createDirectRoom(QStringList{login}, token);
+        const OpenedRoom room = co_await std::move(request);
+        roomId = room.roomId;
     } catch (...) {
         failure = std::current_exception();
     }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "api/ApiClient.h"
 #include "core/SessionController.h"
 #include "core/inbox/AsyncLoaderBase.h"
 #include "core/inbox/InboxController.h"
@@ -18,6 +17,8 @@
 #include <QtQmlIntegration/qqmlintegration.h>
 
 namespace zelk {
+
+class RoomsApi;
 
 // The inbox screen's state: tab, search, the new-contact panel, the rows to show, the
 // rows highlighted after someone else wrote, and the bell's count, refreshed periodically.
@@ -65,8 +66,8 @@ public:
     QUrl serverUrl() const { return m_serverUrl; }
     void setServerUrl(const QUrl& serverUrl);
     ChatsListModel* rows() { return &m_rows; }
-    // The client for opening direct chats; the composition root's one when not set.
-    void setApiClient(ApiClient* apiClient) { m_apiClient = apiClient; }
+    // The rooms facade for opening direct chats; the composition root's one when not set.
+    void setRoomsApi(const RoomsApi* rooms) { m_rooms = rooms; }
 
     int selectedTab() const { return m_selectedTab; }
     void setSelectedTab(int tab);
@@ -135,7 +136,7 @@ private:
     QCoro::Task<> openDirectChatWith(QString login, QString token);
 
     QPointer<InboxController> m_inbox;
-    QPointer<ApiClient> m_apiClient;
+    const RoomsApi* m_rooms = nullptr;
     QPointer<SessionController> m_session;
     QPointer<AsyncLoaderBase> m_notifications;
     QPointer<ThemeModeController> m_themeMode;

@@ -78,8 +78,8 @@ void CreateGroupController::create() {
     const QString token = m_session ? m_session->state().authToken : QString();
     if (token.isEmpty())
         return;
-    if (!m_apiClient)
-        m_apiClient = AppContext::current().apiClientProvider();
+    if (!m_rooms)
+        m_rooms = AppContext::current().roomsApiProvider();
     setCreating(true);
     setError({});
     startDetached(createGroup(userIds, title, token), u"creating a group"_s);
@@ -91,11 +91,9 @@ QCoro::Task<> CreateGroupController::createGroup(QStringList userIds, QString ti
     QString roomId;
     std::optional<QString> failure;
     try {
-        const RoomsApi rooms(m_apiClient);
-        // Started outside the co_await expression: GCC 12 mishandles temporaries there.
-        QCoro::Task<QJsonObject> request = rooms.createGroupRoom(userIds, title, token);
-        const QJsonObject room = co_await std::move(request);
-        roomId = room.value("roomId"_L1).toString();
+        auto request = m_rooms->createGroupRoom(userIds, title, token);
+        const OpenedRoom room = co_await std::move(request);
+        roomId = room.roomId;
     } catch (const std::exception& caught) {
         failure = QString::fromUtf8(caught.what());
     } catch (...) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "api/ApiClient.h"
 #include "core/SessionController.h"
 #include "core/inbox/InboxController.h"
 #include "features/chats/GroupCandidateListModel.h"
@@ -15,6 +14,8 @@
 #include <QtQmlIntegration/qqmlintegration.h>
 
 namespace zelk {
+
+class RoomsApi;
 
 // The create-group sheet's state: the title, the member search, the chosen members among the
 // user's direct contacts, and the request that creates the group. Lives as long as the sheet;
@@ -51,8 +52,8 @@ public:
     QString error() const { return m_error; }
     bool creating() const { return m_creating; }
     ZelkThemeColors colors() const;
-    // The client for creating the group; the composition root's one when not set.
-    void setApiClient(ApiClient* apiClient) { m_apiClient = apiClient; }
+    // The rooms facade for creating the group; the composition root's one when not set.
+    void setRoomsApi(const RoomsApi* rooms) { m_rooms = rooms; }
 
     Q_INVOKABLE void toggle(const QString& userId);
     // Checks the title and the members, then creates the group; on success refreshes the
@@ -78,7 +79,7 @@ private:
 
     QPointer<InboxController> m_inbox;
     QPointer<SessionController> m_session;
-    QPointer<ApiClient> m_apiClient;
+    const RoomsApi* m_rooms = nullptr;
     QUrl m_serverUrl;
     GroupCandidateListModel m_candidates;
     QString m_title;
