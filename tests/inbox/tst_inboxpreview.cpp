@@ -40,9 +40,11 @@ private slots:
         QTest::newRow("three attachments, two images")
             << payload({image, image, file}) << u"3 вложений"_s;
         QTest::newRow("three images") << payload({image, image, image}) << u"3 фото"_s;
-        QTest::newRow("count stops at eight") << payload(QStringList(10, image)) << u"8 фото"_s;
-        QTest::newRow("ten with one file")
-            << payload(QStringList(9, image) << file) << u"8 вложений"_s;
+        QTest::newRow("eight images") << payload(QStringList(8, image)) << u"8 фото"_s;
+        QTest::newRow("nine images: the number stops at eight, the image count does not")
+            << payload(QStringList(9, image)) << u"8 вложений"_s;
+        QTest::newRow("eight images and a file: the two numbers are equal")
+            << payload(QStringList(8, image) << file) << u"8 фото"_s;
         QTest::newRow("non-object element counts, not as image")
             << payload({image, u"5"_s}) << u"2 вложений"_s;
         QTest::newRow("empty attachments list, no mime type")
@@ -81,6 +83,8 @@ private slots:
                                  << u"Сообщение удалено"_s;
         QTest::newRow("two images")
             << message(u"file"_s, payload({image, image})) << u"2 фото"_s << u"2 фото"_s;
+        QTest::newRow("nine images") << message(u"file"_s, payload(QStringList(9, image)))
+                                     << u"8 вложений"_s << u"8 вложений"_s;
         QTest::newRow("image and file")
             << message(u"file"_s, payload({image, pdf})) << u"2 вложений"_s << u"2 вложений"_s;
         QTest::newRow("one image")

@@ -17,11 +17,11 @@ namespace {
 
 constexpr qsizetype maxCountedAttachments = 8;
 
-// "3 фото" when every attachment is an image, "3 вложений" otherwise. The number shown
-// stops at 8, but "фото" still needs every attachment, not just the first 8, to be an image.
+// "3 фото" or "3 вложений". The number shown stops at 8 but the images are counted over all
+// attachments, and "фото" needs the two numbers equal: nine images read "8 вложений".
 QString countPreview(qsizetype count, qsizetype images) {
     const qsizetype shown = std::clamp<qsizetype>(count, 1, maxCountedAttachments);
-    return QString::number(shown) + (count == images ? u" фото"_s : u" вложений"_s);
+    return QString::number(shown) + (shown == images ? u" фото"_s : u" вложений"_s);
 }
 
 QString photoPreview(const QString& caption) {
