@@ -1,5 +1,6 @@
 #include "api/ApiClient.h"
 
+#include "api/ExchangeFailures.h"
 #include "api/MediaType.h"
 #include "api/ReplyDeadline.h"
 #include "api/RequestFailure.h"
@@ -56,42 +57,6 @@ QJsonObject successBody(const QNetworkReply& reply, const QByteArray& bytes) {
                            : u"The response body is not JSON"_s);
 }
 
-RequestFailure transportFailure(const QNetworkReply& reply) {
-    const QString cause = reply.errorString();
-    switch (reply.error()) {
-    case QNetworkReply::OperationCanceledError:
-        return {RequestFailure::Kind::Cancelled, u"The request was cancelled"_s};
-    case QNetworkReply::TimeoutError:
-        return {RequestFailure::Kind::ReceiveTimeout, u"The server stopped answering"_s};
-    case QNetworkReply::SslHandshakeFailedError:
-        return {RequestFailure::Kind::BadCertificate,
-                u"The server's certificate was not accepted"_s, std::nullopt, QJsonValue::Undefined,
-                cause};
-    case QNetworkReply::ConnectionRefusedError:
-    case QNetworkReply::RemoteHostClosedError:
-    case QNetworkReply::HostNotFoundError:
-    case QNetworkReply::TemporaryNetworkFailureError:
-    case QNetworkReply::NetworkSessionFailedError:
-    case QNetworkReply::UnknownNetworkError:
-    case QNetworkReply::ProxyConnectionRefusedError:
-    case QNetworkReply::ProxyConnectionClosedError:
-    case QNetworkReply::ProxyNotFoundError:
-    case QNetworkReply::ProxyTimeoutError:
-        return {RequestFailure::Kind::ConnectionError, u"The connection to the server failed"_s,
-                std::nullopt, QJsonValue::Undefined, u"Socket error: "_s + cause};
-    default:
-        return {RequestFailure::Kind::Unknown, u"The request failed"_s, std::nullopt,
-                QJsonValue::Undefined, cause};
-    }
-}
-
-QString timeoutMessage(RequestFailure::Kind kind, std::chrono::milliseconds limit) {
-    const QString milliseconds = QString::number(limit.count());
-    return kind == RequestFailure::Kind::ConnectionTimeout
-               ? u"The connection was not established within %1 ms"_s.arg(milliseconds)
-               : u"The server sent nothing within %1 ms"_s.arg(milliseconds);
-}
-
 // The file name of a form part, escaped the way browsers do so it cannot end the header.
 QByteArray quotedFileName(const QString& fileName) {
     QByteArray name = fileName.toUtf8();
@@ -145,25 +110,29 @@ QNetworkRequest ApiClient::request(const QString& path, const QString& token,
 
 QCoro::Task<QJsonObject> ApiClient::getJson(QString path, QString token,
                                             QueryParameters queryParameters) {
-    co_return co_await exchange(m_network.get(request(path, token, queryParameters)),
-                                m_timeouts.receive);
+    auto answer =
+        exchange(m_network.get(request(path, token, queryParameters)), m_timeouts.receive);
+    co_return co_await std::move(answer);
 }
 
 QCoro::Task<QJsonObject> ApiClient::postJson(QString path, std::optional<JsonBody> data,
                                              QString token) {
     const QByteArray body = data ? data->bytes() : QByteArray();
-    co_return co_await exchange(m_network.post(request(path, token), body), m_timeouts.receive);
+    auto answer = exchange(m_network.post(request(path, token), body), m_timeouts.receive);
+    co_return co_await std::move(answer);
 }
 
 QCoro::Task<QJsonObject>
 ApiClient::putJson(QString path, JsonBody data, QString token,
                    std::optional<std::chrono::milliseconds> receiveTimeout) {
-    co_return co_await exchange(m_network.put(request(path, token), data.bytes()),
-                                receiveTimeout.value_or(m_timeouts.receive));
+    auto answer = exchange(m_network.put(request(path, token), data.bytes()),
+                           receiveTimeout.value_or(m_timeouts.receive));
+    co_return co_await std::move(answer);
 }
 
 QCoro::Task<QJsonObject> ApiClient::deleteJson(QString path, QString token) {
-    co_return co_await exchange(m_network.deleteResource(request(path, token)), m_timeouts.receive);
+    auto answer = exchange(m_network.deleteResource(request(path, token)), m_timeouts.receive);
+    co_return co_await std::move(answer);
 }
 
 QCoro::Task<QJsonObject> ApiClient::uploadFile(QByteArray bytes, QString fileName, QString mimeType,
@@ -184,20 +153,22 @@ QCoro::Task<QJsonObject> ApiClient::uploadFile(QByteArray bytes, QString fileNam
     upload.setHeader(QNetworkRequest::ContentTypeHeader, QVariant());
     QNetworkReply* reply = m_network.post(upload, multipart.get());
     multipart.release()->setParent(reply);
-    co_return co_await exchange(reply, m_timeouts.receive);
+    auto answer = exchange(reply, m_timeouts.receive);
+    co_return co_await std::move(answer);
 }
 
 QCoro::Task<QJsonObject> ApiClient::exchange(QNetworkReply* sent,
                                              std::chrono::milliseconds receiveTimeout) {
     const std::unique_ptr<QNetworkReply, ReplyDeleter> reply(sent);
     const ReplyDeadline deadline(reply.get(), m_timeouts.connect, receiveTimeout);
-    co_await reply.get();
+    QNetworkReply* const finished = reply.get();
+    co_await finished;
 
     // Paths carry ids only; tokens travel in headers and never reach the log.
     const QString where = reply->url().path();
     if (const auto kind = deadline.expired()) {
         qCInfo(lcApi) << where << RequestFailure::kindName(*kind);
-        throw RequestFailure(*kind, timeoutMessage(*kind, deadline.limitOf(*kind)));
+        throw timeoutFailure(*kind, deadline.limitOf(*kind));
     }
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -206,14 +177,12 @@ QCoro::Task<QJsonObject> ApiClient::exchange(QNetworkReply* sent,
         const QByteArray bytes = reply->readAll();
         if (code < 200 || code > 299) {
             qCInfo(lcApi) << where << "status" << code;
-            throw RequestFailure(RequestFailure::Kind::BadResponse,
-                                 u"The server answered with status code %1"_s.arg(code), code,
-                                 decodeBody(*reply, bytes));
+            throw badResponseFailure(code, decodeBody(*reply, bytes));
         }
         if (reply->error() == QNetworkReply::NoError)
             co_return successBody(*reply, bytes);
     }
-    const RequestFailure failure = transportFailure(*reply);
+    const RequestFailure failure = transportFailure(reply->error(), reply->errorString());
     qCInfo(lcApi) << where << failure.toString();
     throw failure;
 }

@@ -3,6 +3,7 @@ list(APPEND ZELK_SOURCES
     api/ApiClient.h api/ApiClient.cpp
     api/ApiPath.h api/ApiPath.cpp
     api/AppNotificationsApi.h api/AppNotificationsApi.cpp
+    api/ExchangeFailures.h api/ExchangeFailures.cpp
     api/JsonBody.h api/JsonBody.cpp
     api/MediaType.h api/MediaType.cpp
     api/MessagesApi.h api/MessagesApi.cpp

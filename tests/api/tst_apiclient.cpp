@@ -229,7 +229,7 @@ private slots:
 
         const auto withDefault = await(client.putJson(u"/v1/profile"_s, QJsonObject{}, u"t"_s));
         QCOMPARE(withDefault.failure<RequestFailure>()->kind(), Kind::ReceiveTimeout);
-        QVERIFY(withDefault.failure<RequestFailure>()->message().contains(u"150 ms"_s));
+        QVERIFY(withDefault.failure<RequestFailure>()->message().contains(u"150 мс"_s));
 
         const auto withOverride =
             await(client.putJson(u"/v1/profile"_s, QJsonObject{}, u"t"_s, 5000ms));

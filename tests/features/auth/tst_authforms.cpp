@@ -170,10 +170,7 @@ private slots:
         AppContext::setCurrent(&offline);
         auto form = makeForm(false);
         submit(*form, QStringLiteral("alice"), QStringLiteral("secret-pw"));
-        QVERIFY(!form->errorText().isEmpty());
-        QVERIFY2(!form->errorText().startsWith(QStringLiteral("Ошибка HTTP")),
-                 qPrintable(form->errorText()));
-        QVERIFY(form->errorText() != signInFallback);
+        QCOMPARE(form->errorText(), QStringLiteral("Не удалось подключиться к серверу"));
         QVERIFY(!offline.sessionProvider()->state().isAuthenticated());
     }
 
