@@ -3,19 +3,47 @@
 #include "api/ApiClient.h"
 #include "core/AppContext.h"
 #include "core/AppRouter.h"
+#include "core/PendingOperation.h"
 #include "core/Session.h"
 #include "core/SessionController.h"
-#include "core/StartDetached.h"
 #include "features/auth/AuthErrorMessage.h"
-
-#include <QPointer>
 
 namespace zelk {
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// Trades the body for a session and stores it. Not tied to the form: a session the service
+// has granted is kept even when the form was closed meanwhile.
+QCoro::Task<> exchangeForSession(ApiClient* api, SessionController* session, QString endpoint,
+                                 OrderedJsonObject body) {
+    auto request = api->postJson(endpoint, JsonBody(body));
+    const QJsonObject answer = co_await std::move(request);
+    auto saving = session->save(Session::fromJson(answer));
+    co_await std::move(saving);
+}
+
+} // namespace
+
 AuthFormController::AuthFormController(QObject* parent)
-    : QObject(parent) {}
+    : QObject(parent)
+    , m_apiClient(AppContext::current().apiClientProvider())
+    , m_session(AppContext::current().sessionProvider())
+    , m_router(AppContext::current().appRouter())
+    , m_submission(new PendingOperation(this)) {
+    connect(m_submission, &PendingOperation::busyChanged, this, &AuthFormController::busyChanged);
+    connect(m_submission, &PendingOperation::errorTextChanged, this,
+            &AuthFormController::errorTextChanged);
+}
+
+bool AuthFormController::busy() const {
+    return m_submission->busy();
+}
+
+QString AuthFormController::errorText() const {
+    return m_submission->errorText();
+}
 
 void AuthFormController::setLogin(const QString& login) {
     if (m_login == login)
@@ -39,18 +67,18 @@ void AuthFormController::setPasswordVisible(bool visible) {
 }
 
 void AuthFormController::submit() {
-    if (m_busy)
+    if (m_submission->busy())
         return;
     const QString login = m_login.trimmed();
     const QString password = m_password.trimmed();
     if (login.isEmpty() || password.isEmpty()) {
-        setErrorText(emptyFieldsText);
+        m_submission->setErrorText(emptyFieldsText);
         return;
     }
-    // Set before the request starts, so a second submit in the same frame is refused.
-    setErrorText({});
-    setBusy(true);
-    startDetached(signIn(login, password), u"authentication"_s);
+    m_submission->run([this, login, password] { return signIn(login, password); },
+                      [fallback = fallbackErrorText()](std::exception_ptr failure) {
+                          return authErrorMessage(failure, fallback);
+                      });
 }
 
 OrderedJsonObject AuthFormController::requestBody(const QString& login, const QString& password) {
@@ -62,44 +90,10 @@ OrderedJsonObject AuthFormController::requestBody(const QString& login, const QS
 }
 
 QCoro::Task<> AuthFormController::signIn(QString login, QString password) {
-    QPointer self = this;
-    AppContext& context = AppContext::current();
-    std::exception_ptr failure;
-    try {
-        const QJsonObject answer = co_await context.apiClientProvider()->postJson(
-            endpoint(), JsonBody(requestBody(login, password)));
-        co_await context.sessionProvider()->save(Session::fromJson(answer));
-        if (self)
-            context.appRouter()->go(u"/chats"_s);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
-        co_return;
-    if (failure) {
-        try {
-            setErrorText(authErrorMessage(failure, fallbackErrorText()));
-        } catch (...) {
-            // A failure while describing the failure still frees the form, then goes on.
-            setBusy(false);
-            throw;
-        }
-    }
-    setBusy(false);
-}
-
-void AuthFormController::setBusy(bool busy) {
-    if (m_busy == busy)
-        return;
-    m_busy = busy;
-    emit busyChanged();
-}
-
-void AuthFormController::setErrorText(const QString& text) {
-    if (m_errorText == text)
-        return;
-    m_errorText = text;
-    emit errorTextChanged();
+    auto signingIn = m_submission->guard(
+        exchangeForSession(m_apiClient, m_session, endpoint(), requestBody(login, password)));
+    co_await std::move(signingIn);
+    m_router->go(u"/chats"_s);
 }
 
 } // namespace zelk

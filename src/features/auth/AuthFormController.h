@@ -10,9 +10,16 @@
 
 namespace zelk {
 
+class ApiClient;
+class AppRouter;
+class PendingOperation;
+class SessionController;
+
 // The state of a form that trades a login and password for a session at the service: the
 // sign-in and the sign-up screens differ only in the endpoint and their fallback error line.
-// On success the session is stored and the app goes to the inbox.
+// On success the session is stored and the app goes to the inbox. The holders come from the
+// composition root that is current when the form is created; the request runs as one pending
+// operation, whose busy flag and error line the form shows.
 class ZELKCORE_EXPORT AuthFormController : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -35,8 +42,8 @@ public:
     void setPassword(const QString& password);
     bool passwordVisible() const { return m_passwordVisible; }
     void setPasswordVisible(bool visible);
-    bool busy() const { return m_busy; }
-    QString errorText() const { return m_errorText; }
+    bool busy() const;
+    QString errorText() const;
 
     // Sends the form unless a request is already in flight.
     Q_INVOKABLE void submit();
@@ -62,14 +69,14 @@ protected:
 
 private:
     QCoro::Task<> signIn(QString login, QString password);
-    void setBusy(bool busy);
-    void setErrorText(const QString& text);
 
+    ApiClient* const m_apiClient;
+    SessionController* const m_session;
+    AppRouter* const m_router;
+    PendingOperation* const m_submission;
     QString m_login;
     QString m_password;
     bool m_passwordVisible = false;
-    bool m_busy = false;
-    QString m_errorText;
 };
 
 } // namespace zelk

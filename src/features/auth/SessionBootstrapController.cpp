@@ -9,14 +9,16 @@
 namespace zelk {
 
 SessionBootstrapController::SessionBootstrapController(QObject* parent)
-    : QObject(parent) {
-    connect(AppContext::current().sessionProvider(), &SessionController::stateChanged, this,
+    : QObject(parent)
+    , m_session(AppContext::current().sessionProvider())
+    , m_router(AppContext::current().appRouter()) {
+    connect(m_session, &SessionController::stateChanged, this,
             &SessionBootstrapController::routeIfNeeded);
     routeIfNeeded();
 }
 
 void SessionBootstrapController::routeIfNeeded() {
-    if (m_routeScheduled || !AppContext::current().sessionProvider()->state().hasRestored)
+    if (m_routeScheduled || !m_session->state().hasRestored)
         return;
     m_routeScheduled = true;
     // `this` as the context: a screen closed before the step runs never routes.
@@ -24,9 +26,8 @@ void SessionBootstrapController::routeIfNeeded() {
 }
 
 void SessionBootstrapController::route() {
-    AppContext& context = AppContext::current();
-    const bool signedIn = context.sessionProvider()->state().isAuthenticated();
-    context.appRouter()->go(signedIn ? QStringLiteral("/chats") : QStringLiteral("/signin"));
+    const bool signedIn = m_session->state().isAuthenticated();
+    m_router->go(signedIn ? QStringLiteral("/chats") : QStringLiteral("/signin"));
 }
 
 } // namespace zelk

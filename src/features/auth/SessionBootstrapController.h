@@ -7,8 +7,12 @@
 
 namespace zelk {
 
+class AppRouter;
+class SessionController;
+
 // The start-up screen's logic: waits, without a time limit, until the stored session has been
 // looked up, then replaces itself with the inbox when signed in, else with the sign-in form.
+// The holders come from the composition root that is current when the screen is created.
 class ZELKCORE_EXPORT SessionBootstrapController : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -21,6 +25,8 @@ private:
     void routeIfNeeded();
     void route();
 
+    SessionController* const m_session;
+    AppRouter* const m_router;
     bool m_routeScheduled = false;
 };
 
