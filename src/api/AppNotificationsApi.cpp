@@ -11,14 +11,16 @@ AppNotificationsApi::AppNotificationsApi(ApiClient* client)
     : m_client(client) {}
 
 QCoro::Task<AppNotificationsResult> AppNotificationsApi::fetch(QString token) const {
-    co_return AppNotificationsResult::fromJson(
-        co_await m_client->getJson(u"/v1/notifications"_s, token));
+    auto request = m_client->getJson(u"/v1/notifications"_s, token);
+    const QJsonObject answer = co_await std::move(request);
+    co_return AppNotificationsResult::fromJson(answer);
 }
 
 QCoro::Task<> AppNotificationsApi::markRead(QString id, QString token) const {
     // Encoded like every other id, so that an id from the service cannot reach another path.
-    co_await m_client->postJson("/v1/notifications/"_L1 + ApiPath::segment(id) + "/read"_L1,
-                                std::nullopt, token);
+    auto request = m_client->postJson("/v1/notifications/"_L1 + ApiPath::segment(id) + "/read"_L1,
+                                      std::nullopt, token);
+    co_await std::move(request);
 }
 
 } // namespace zelk

@@ -44,8 +44,8 @@ QCoro::Task<QList<ChatMessage>> MessagesApi::fetchMessages(QString roomId, QStri
         query.append({u"before"_s, options.before});
     if (!options.topicId.isEmpty())
         query.append({u"topicId"_s, options.topicId});
-    const QJsonObject answer =
-        co_await m_client->getJson(roomPath(roomId, "/messages"_L1), token, query);
+    auto request = m_client->getJson(roomPath(roomId, "/messages"_L1), token, query);
+    const QJsonObject answer = co_await std::move(request);
     co_return json::objects(json::array(answer, u"messages"_s), [&](const QJsonObject& item) {
         return ChatMessage::fromJson(item, roomId);
     });
@@ -53,7 +53,8 @@ QCoro::Task<QList<ChatMessage>> MessagesApi::fetchMessages(QString roomId, QStri
 
 QCoro::Task<QList<ChatMessage>> MessagesApi::fetchOfflineMessages(QString token) const {
     const ApiClient::QueryParameters query{{u"limit"_s, u"50"_s}};
-    const QJsonObject answer = co_await m_client->getJson(u"/v1/messages/offline"_s, token, query);
+    auto request = m_client->getJson(u"/v1/messages/offline"_s, token, query);
+    const QJsonObject answer = co_await std::move(request);
     co_return json::objects(json::array(answer, u"messages"_s), [](const QJsonObject& item) {
         return ChatMessage::fromJson(item, json::text(item, u"room_id"_s));
     });
@@ -74,46 +75,52 @@ QCoro::Task<> MessagesApi::sendMessage(QString ciphertext, QString kind, QString
         .add(u"kind"_s, kind);
     addReference(body, options.replyTo, u"replyTo"_s);
     addReference(body, options.forwardOf, u"forwardOf"_s);
-    co_await m_client->postJson(u"/v1/messages"_s, body, token);
+    auto request = m_client->postJson(u"/v1/messages"_s, body, token);
+    co_await std::move(request);
 }
 
 QCoro::Task<QJsonObject> MessagesApi::editMessage(QString ciphertext, QString messageId,
                                                   QString token) const {
     const QJsonObject body{{u"ciphertext"_s, ciphertext}};
-    co_return co_await m_client->putJson(messagePath(messageId), body, token);
+    auto request = m_client->putJson(messagePath(messageId), body, token);
+    co_return co_await std::move(request);
 }
 
 QCoro::Task<> MessagesApi::deleteMessage(QString messageId, QString token) const {
-    co_await m_client->deleteJson(messagePath(messageId), token);
+    auto request = m_client->deleteJson(messagePath(messageId), token);
+    co_await std::move(request);
 }
 
 QCoro::Task<> MessagesApi::ackMessage(QString messageId, QString token) const {
     const QJsonObject body{{u"status"_s, u"received"_s}};
-    co_await m_client->postJson(messagePath(messageId, "/ack"_L1), body, token);
+    auto request = m_client->postJson(messagePath(messageId, "/ack"_L1), body, token);
+    co_await std::move(request);
 }
 
 QCoro::Task<> MessagesApi::markRoomRead(QString roomId, QString token) const {
-    co_await m_client->postJson(roomPath(roomId, "/read"_L1), std::nullopt, token);
+    auto request = m_client->postJson(roomPath(roomId, "/read"_L1), std::nullopt, token);
+    co_await std::move(request);
 }
 
 QCoro::Task<QList<MessageReaction>> MessagesApi::setReaction(QString emoji, QString messageId,
                                                              QString token) const {
     const QJsonObject body{{u"emoji"_s, emoji}};
-    const QJsonObject answer =
-        co_await m_client->postJson(messagePath(messageId, "/reactions"_L1), body, token);
+    auto request = m_client->postJson(messagePath(messageId, "/reactions"_L1), body, token);
+    const QJsonObject answer = co_await std::move(request);
     co_return ChatMessage::parseReactions(answer.value(u"reactions"_s));
 }
 
 QCoro::Task<QList<MessageReaction>> MessagesApi::deleteReaction(QString messageId,
                                                                 QString token) const {
-    const QJsonObject answer =
-        co_await m_client->deleteJson(messagePath(messageId, "/reactions"_L1), token);
+    auto request = m_client->deleteJson(messagePath(messageId, "/reactions"_L1), token);
+    const QJsonObject answer = co_await std::move(request);
     co_return ChatMessage::parseReactions(answer.value(u"reactions"_s));
 }
 
 QCoro::Task<UploadedFile> MessagesApi::uploadAttachment(QByteArray bytes, QString fileName,
                                                         QString mimeType, QString token) const {
-    const QJsonObject answer = co_await m_client->uploadFile(bytes, fileName, mimeType, token);
+    auto request = m_client->uploadFile(bytes, fileName, mimeType, token);
+    const QJsonObject answer = co_await std::move(request);
     const QJsonValue file = answer.value(u"file"_s);
     if (!file.isObject() && !file.isUndefined() && !file.isNull())
         throw JsonError(u"Member \"file\" must be an object"_s);
@@ -121,7 +128,8 @@ QCoro::Task<UploadedFile> MessagesApi::uploadAttachment(QByteArray bytes, QStrin
 }
 
 QCoro::Task<QList<GroupTopic>> MessagesApi::fetchGroupTopics(QString roomId, QString token) const {
-    const QJsonObject answer = co_await m_client->getJson(roomPath(roomId, "/topics"_L1), token);
+    auto request = m_client->getJson(roomPath(roomId, "/topics"_L1), token);
+    const QJsonObject answer = co_await std::move(request);
     QList<GroupTopic> topics =
         json::objects(json::array(answer, u"topics"_s), &GroupTopic::fromJson);
     topics.removeIf([](const GroupTopic& topic) { return !topic.isComplete(); });
@@ -131,8 +139,8 @@ QCoro::Task<QList<GroupTopic>> MessagesApi::fetchGroupTopics(QString roomId, QSt
 QCoro::Task<GroupTopic> MessagesApi::createGroupTopic(QString roomId, QString title,
                                                       QString token) const {
     const QJsonObject body{{u"title"_s, title}};
-    const QJsonObject answer =
-        co_await m_client->postJson(roomPath(roomId, "/topics"_L1), body, token);
+    auto request = m_client->postJson(roomPath(roomId, "/topics"_L1), body, token);
+    const QJsonObject answer = co_await std::move(request);
     const QJsonValue topic = answer.value(u"topic"_s);
     if (!topic.isObject())
         throw JsonError(u"Invalid topic response"_s);

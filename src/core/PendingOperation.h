@@ -15,13 +15,6 @@
 
 namespace zelk {
 
-// GCC 12 and coroutines: a temporary inside a `co_await` expression may be destroyed twice
-// or too early (a task returned by a call with temporary arguments, an awaiter built on the
-// spot). Start the task into a named local first and await that:
-//     auto request = api.send(QString(text));
-//     const auto answer = co_await std::move(request);
-// Every coroutine in this code follows that rule.
-
 // One network operation of a view-model (a send, a save, a sign-in): `busy` while it runs and
 // the screen's Russian line in `errorText` after a failure. The view-model owns it as a child,
 // so a screen closed mid-request destroys it: `guard` ends the operation's body at the next

@@ -24,7 +24,8 @@ QCoro::Task<> SessionController::restore() {
     Session restored;
     bool badEntry = false;
     try {
-        restored = co_await m_repository.read();
+        auto reading = m_repository.read();
+        restored = co_await std::move(reading);
     } catch (const JsonError& error) {
         qCWarning(lcSession) << "stored session is unreadable and is removed:" << error.what();
         badEntry = true;
@@ -34,7 +35,8 @@ QCoro::Task<> SessionController::restore() {
     }
     if (badEntry) {
         try {
-            co_await m_repository.clear();
+            auto clearing = m_repository.clear();
+            co_await std::move(clearing);
         } catch (const std::exception& error) {
             qCWarning(lcSession) << "removing the unreadable session failed:" << error.what();
         }
@@ -48,14 +50,16 @@ QCoro::Task<> SessionController::restore() {
 QCoro::Task<> SessionController::save(Session session) {
     QPointer self = this;
     const Session record = session.withRestored();
-    co_await m_repository.write(record);
+    auto writing = m_repository.write(record);
+    co_await std::move(writing);
     if (self)
         setState(record);
 }
 
 QCoro::Task<> SessionController::clear() {
     QPointer self = this;
-    co_await m_repository.clear();
+    auto clearing = m_repository.clear();
+    co_await std::move(clearing);
     if (self)
         setState(Session{}.withRestored());
 }

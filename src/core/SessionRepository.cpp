@@ -16,20 +16,23 @@ SessionRepository::SessionRepository(SecureStore& secureStore, Preferences& pref
     , m_preferences(preferences) {}
 
 QCoro::Task<std::optional<QString>> SessionRepository::readRaw() {
-    if (auto stored = co_await m_secureStore.read(storageKey))
+    auto reading = m_secureStore.read(storageKey);
+    if (auto stored = co_await std::move(reading))
         co_return stored;
 
     const std::optional<QString> legacy = m_preferences.string(storageKey);
     if (!legacy || legacy->isEmpty())
         co_return std::nullopt;
     // Removed from the plain store only once the secure store holds it.
-    co_await m_secureStore.write(storageKey, *legacy);
+    auto moving = m_secureStore.write(storageKey, *legacy);
+    co_await std::move(moving);
     m_preferences.remove(storageKey);
     co_return legacy;
 }
 
 QCoro::Task<Session> SessionRepository::read() {
-    const std::optional<QString> raw = co_await readRaw();
+    auto reading = readRaw();
+    const std::optional<QString> raw = co_await std::move(reading);
     if (!raw || raw->isEmpty())
         co_return Session{};
 
@@ -45,11 +48,13 @@ QCoro::Task<Session> SessionRepository::read() {
 
 QCoro::Task<> SessionRepository::write(Session session) {
     const QString text = QString::fromUtf8(session.toJsonText());
-    co_await m_secureStore.write(storageKey, text);
+    auto writing = m_secureStore.write(storageKey, text);
+    co_await std::move(writing);
 }
 
 QCoro::Task<> SessionRepository::clear() {
-    co_await m_secureStore.remove(storageKey);
+    auto removing = m_secureStore.remove(storageKey);
+    co_await std::move(removing);
     m_preferences.remove(storageKey);
 }
 

@@ -28,7 +28,8 @@ public:
             drive(m_current, start());
         }
         const std::shared_ptr<Outcome> outcome = m_current;
-        co_await Completion{outcome.get()};
+        Completion completion{outcome.get()};
+        co_await completion;
         if (outcome->failure)
             std::rethrow_exception(outcome->failure);
         // A copy for each caller: QCoro moves from a co_returned non-const lvalue.
@@ -44,8 +45,7 @@ private:
         std::vector<std::coroutine_handle<>> waiters;
     };
 
-    // Holds a plain pointer (the caller's `outcome` keeps it alive): GCC 12 may destroy an
-    // awaiter temporary twice, which would release a shared_ptr member twice.
+    // Holds a plain pointer: the caller's `outcome` keeps it alive.
     struct Completion {
         Outcome* outcome;
         bool await_ready() const noexcept { return outcome->done; }

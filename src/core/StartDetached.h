@@ -9,6 +9,12 @@
 #include <exception>
 #include <utility>
 
+// GCC 12 and coroutines: a temporary inside a `co_await` expression may be destroyed twice
+// or too early (a task returned by a call with temporary arguments, an awaiter built on the
+// spot). So every coroutine in this code starts the task into a named local and awaits that:
+//     auto request = api.send(QString(text));
+//     const auto answer = co_await std::move(request);
+
 namespace zelk {
 
 ZELKCORE_EXPORT Q_DECLARE_LOGGING_CATEGORY(lcTasks)

@@ -21,7 +21,8 @@ QString describe(std::exception_ptr failure) {
 }
 
 QCoro::Task<int> answerLater(int value) {
-    co_await QCoro::sleepFor(10ms);
+    auto pause = QCoro::sleepFor(10ms);
+    co_await std::move(pause);
     co_return value;
 }
 
@@ -61,7 +62,8 @@ private slots:
 
         operation->run(
             []() -> QCoro::Task<> {
-                co_await QCoro::sleepFor(5ms);
+                auto pause = QCoro::sleepFor(5ms);
+                co_await std::move(pause);
                 throw std::runtime_error("refused");
             },
             describe);
@@ -69,7 +71,12 @@ private slots:
         QCOMPARE(operation->errorText(), QStringLiteral("Ошибка: refused"));
         QCOMPARE(busy.count(), 2);
 
-        operation->run([]() -> QCoro::Task<> { co_await QCoro::sleepFor(5ms); }, describe);
+        operation->run(
+            []() -> QCoro::Task<> {
+                auto pause = QCoro::sleepFor(5ms);
+                co_await std::move(pause);
+            },
+            describe);
         QCOMPARE(operation->errorText(), QString());
         QTRY_VERIFY(!operation->busy());
         QCOMPARE(operation->errorText(), QString());

@@ -17,13 +17,15 @@ class TasksTest : public QObject {
 
     QCoro::Task<int> slowAnswer(int value) {
         ++m_starts;
-        co_await QCoro::sleepFor(20ms);
+        auto pause = QCoro::sleepFor(20ms);
+        co_await std::move(pause);
         co_return value;
     }
 
     QCoro::Task<int> slowFailure() {
         ++m_starts;
-        co_await QCoro::sleepFor(20ms);
+        auto pause = QCoro::sleepFor(20ms);
+        co_await std::move(pause);
         throw std::runtime_error("refused");
     }
 
@@ -48,7 +50,8 @@ private slots:
     void everyCallerGetsTheWholeResult() {
         zelk::SharedTask<QStringList> shared;
         const auto rooms = []() -> QCoro::Task<QStringList> {
-            co_await QCoro::sleepFor(10ms);
+            auto pause = QCoro::sleepFor(10ms);
+            co_await std::move(pause);
             co_return QStringList{"room-1", "room-2"};
         };
         auto first = shared.run(rooms);
@@ -77,7 +80,8 @@ private slots:
         bool finished = false;
         zelk::startDetached(
             [](bool& done) -> QCoro::Task<> {
-                co_await QCoro::sleepFor(5ms);
+                auto pause = QCoro::sleepFor(5ms);
+                co_await std::move(pause);
                 done = true;
             }(finished),
             "setting flag");

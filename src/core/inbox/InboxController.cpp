@@ -30,8 +30,6 @@ QCoro::Task<QList<Contact>> InboxController::refresh() {
     if (m_refresh.isRunning() && token != m_refreshToken)
         m_refresh = {};
     m_refreshToken = token;
-    // Started outside the co_await: GCC 12 destroys a temporary of a co_await expression
-    // twice, here the lambda and the token it holds.
     QCoro::Task<QList<Contact>> running =
         m_refresh.run([this, token] { return loadContacts(token); });
     co_return co_await std::move(running);
