@@ -81,16 +81,17 @@ QCoro::Task<> ChatRealtimeClient::connect(QString roomId, Session session) {
     if (!self)
         throw RealtimeFailure(QStringLiteral("socket_closed"));
 
-    const std::optional<QString> failure =
-        waiter->isSettled() ? waiter->failure() : QStringLiteral("join_timeout");
+    const std::optional<RealtimeFailure> failure =
+        waiter->isSettled() ? waiter->failure() : RealtimeFailure(QStringLiteral("join_timeout"));
     if (!failure)
         co_return;
-    qCWarning(lcRealtime).noquote() << "Chat realtime join failed room=" + roomId << *failure;
+    qCWarning(lcRealtime).noquote()
+        << "Chat realtime join failed room=" + roomId << failure->toString();
     // A waiter that is no longer current belongs to a connection closed meanwhile; closing
     // again would cut whatever connection replaced it.
     if (m_joinWaiter == waiter)
         co_await disconnect();
-    throw RealtimeFailure(*failure);
+    throw *failure;
 }
 
 QCoro::Task<> ChatRealtimeClient::disconnect() {
@@ -141,7 +142,7 @@ void ChatRealtimeClient::listen(QWebSocket* socket) {
     QObject::connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
                      [this, socket] {
                          const QString text = socket->errorString();
-                         failJoin(text);
+                         failJoin(RealtimeFailure(text, RealtimeFailure::Origin::Transport));
                          emit errors(text);
                      });
     // Qt reports a failed connection as ended before it reports the error itself: a join
@@ -149,7 +150,9 @@ void ChatRealtimeClient::listen(QWebSocket* socket) {
     QObject::connect(socket, &QWebSocket::disconnected, this, [this, socket] {
         const bool transportFailed = socket->error() != QAbstractSocket::UnknownSocketError &&
                                      socket->error() != QAbstractSocket::RemoteHostClosedError;
-        failJoin(transportFailed ? socket->errorString() : QStringLiteral("socket_closed"));
+        failJoin(transportFailed
+                     ? RealtimeFailure(socket->errorString(), RealtimeFailure::Origin::Transport)
+                     : RealtimeFailure(QStringLiteral("socket_closed")));
     });
 }
 
@@ -159,7 +162,7 @@ void ChatRealtimeClient::handleFrame(const QString& text) {
             dispatch(*event);
     } catch (const std::exception& failure) {
         const QString failureText = QString::fromUtf8(failure.what());
-        failJoin(failureText);
+        failJoin(RealtimeFailure(failureText));
         emit errors(failureText);
     }
 }
@@ -181,16 +184,16 @@ void ChatRealtimeClient::dispatch(const RealtimeEvent& event) {
             [this](const MessageEditUpdate& update) { emit editedMessages(update); },
             [this](const MessageReactionsUpdate& update) { emit reactions(update); },
             [this](const ServiceErrorEvent& error) {
-                failJoin(error.error);
+                failJoin(RealtimeFailure(error.error));
                 emit errors(error.error);
             },
         },
         event);
 }
 
-void ChatRealtimeClient::failJoin(const QString& text) {
+void ChatRealtimeClient::failJoin(const RealtimeFailure& failure) {
     if (m_joinWaiter)
-        m_joinWaiter->fail(text);
+        m_joinWaiter->fail(failure);
 }
 
 } // namespace zelk

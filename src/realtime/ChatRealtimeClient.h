@@ -20,6 +20,7 @@ namespace zelk {
 
 class ApiClient;
 class JoinWaiter;
+class RealtimeFailure;
 
 // One WebSocket connection to the service for one room at a time. Turns the service's
 // frames into the eight event signals below, emitted in frame order, and sends messages
@@ -37,6 +38,8 @@ public:
 
     // The joined room, "" when not connected.
     QString roomId() const { return m_roomId; }
+    // A socket is open (it may have been opened for a join still waiting).
+    bool isConnectionOpen() const;
 
     // Joins the room. Throws RealtimeFailure with "join_timeout", "socket_closed", the
     // service's error code or the transport's description; the client is then disconnected.
@@ -61,11 +64,10 @@ signals:
     void errors(const QString& text);
 
 private:
-    bool isConnectionOpen() const;
     void listen(QWebSocket* socket);
     void handleFrame(const QString& text);
     void dispatch(const RealtimeEvent& event);
-    void failJoin(const QString& text);
+    void failJoin(const RealtimeFailure& failure);
 
     ApiClient* m_apiClient;
     std::unique_ptr<QWebSocket> m_socket;

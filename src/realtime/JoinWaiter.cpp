@@ -9,11 +9,11 @@ void JoinWaiter::complete() {
     emit settled();
 }
 
-void JoinWaiter::fail(const QString& text) {
+void JoinWaiter::fail(const RealtimeFailure& failure) {
     if (m_settled)
         return;
     m_settled = true;
-    m_failure = text;
+    m_failure = failure;
     emit settled();
 }
 

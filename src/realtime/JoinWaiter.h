@@ -1,5 +1,7 @@
 #pragma once
 
+#include "realtime/RealtimeFailure.h"
+
 #include <QObject>
 #include <QString>
 
@@ -13,18 +15,18 @@ class JoinWaiter : public QObject {
     Q_OBJECT
 public:
     bool isSettled() const { return m_settled; }
-    // The failure text once failed; nothing while pending or after completion.
-    std::optional<QString> failure() const { return m_failure; }
+    // The failure once failed; nothing while pending or after completion.
+    std::optional<RealtimeFailure> failure() const { return m_failure; }
 
     void complete();
-    void fail(const QString& text);
+    void fail(const RealtimeFailure& failure);
 
 signals:
     void settled();
 
 private:
     bool m_settled = false;
-    std::optional<QString> m_failure;
+    std::optional<RealtimeFailure> m_failure;
 };
 
 } // namespace zelk

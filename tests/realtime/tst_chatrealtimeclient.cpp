@@ -157,7 +157,11 @@ private slots:
         ChatRealtimeClient client(&api);
         QSignalSpy errors(&client, &ChatRealtimeClient::errors);
 
-        QCOMPARE(connectFailure(client, u"r1"_s), failure);
+        const auto outcome = test::await(client.connect(u"r1"_s, signedIn()));
+        QCOMPARE(outcome.failureText(), failure);
+        // The service answered: not a failure of the connection itself.
+        const auto thrown = outcome.failure<RealtimeFailure>();
+        QVERIFY(thrown && !thrown->isTransport());
         QCOMPARE(client.roomId(), QString());
         QCOMPARE(errors.size(), answer.isEmpty() ? 0 : 1);
         QTRY_COMPARE(service.openConnections(), 0);
@@ -183,7 +187,10 @@ private slots:
         ApiClient api(QUrl(u"http://127.0.0.1:%1"_s.arg(closedPort)));
         ChatRealtimeClient client(&api);
         QSignalSpy errors(&client, &ChatRealtimeClient::errors);
-        QCOMPARE(connectFailure(client, u"r1"_s), u"Connection refused"_s);
+        const auto outcome = test::await(client.connect(u"r1"_s, signedIn()));
+        QCOMPARE(outcome.failureText(), u"Connection refused"_s);
+        const auto thrown = outcome.failure<RealtimeFailure>();
+        QVERIFY(thrown && thrown->isTransport());
         QCOMPARE(errors.size(), 1);
         QCOMPARE(errors.first().first().toString(), u"Connection refused"_s);
     }
