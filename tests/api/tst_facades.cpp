@@ -190,13 +190,13 @@ private slots:
             await(rooms.updateGroup(u"x"_s, std::nullopt, group, u"x"_s, m_bob.token));
         QCOMPARE(notOwner.failure<RequestFailure>()->statusCode(), std::optional<int>(403));
 
-        must(rooms.addGroupMember(group, m_alice.token, m_carol.userId));
-        QCOMPARE(must(rooms.fetchGroupInfo(group, m_carol.token)).members.size(), 3);
-        must(rooms.removeGroupMember(group, m_alice.token, m_carol.userId));
-        QCOMPARE(must(rooms.fetchGroupInfo(group, m_alice.token)).members.size(), 2);
-
         const OpenedRoom joined = must(rooms.joinGroupByInvite(group, m_carol.token));
         QCOMPARE(joined, (OpenedRoom{group, u"Команда 2"_s}));
+        must(rooms.removeGroupMember(group, m_alice.token, m_carol.userId));
+        QCOMPARE(must(rooms.fetchGroupInfo(group, m_alice.token)).members.size(), 2);
+        // Someone removed comes back only when the owner adds them.
+        must(rooms.addGroupMember(group, m_alice.token, m_carol.userId));
+        QCOMPARE(must(rooms.fetchGroupInfo(group, m_carol.token)).members.size(), 3);
 
         const MessagesApi api = messages();
         const GroupTopic topic = must(api.createGroupTopic(group, u"Новости"_s, m_alice.token));
