@@ -53,8 +53,7 @@ QJsonObject successBody(const QNetworkReply& reply, const QByteArray& bytes) {
         return {};
     if (body.isObject())
         return body.toObject();
-    throw JsonError(isJson ? u"The response body is JSON but not an object"_s
-                           : u"The response body is not JSON"_s);
+    throw JsonError(isJson ? u"Ответ сервера не объект JSON"_s : u"Ответ сервера не JSON"_s);
 }
 
 // The file name of a form part, escaped the way browsers do so it cannot end the header.
@@ -138,7 +137,7 @@ QCoro::Task<QJsonObject> ApiClient::deleteJson(QString path, QString token) {
 QCoro::Task<QJsonObject> ApiClient::uploadFile(QByteArray bytes, QString fileName, QString mimeType,
                                                QString token) {
     if (!MediaType::isValid(mimeType))
-        throw std::invalid_argument("Invalid MIME type: " + mimeType.toStdString());
+        throw std::invalid_argument("Неверный тип файла: " + mimeType.toStdString());
 
     auto multipart = std::make_unique<QHttpMultiPart>(QHttpMultiPart::FormDataType);
     QHttpPart part;

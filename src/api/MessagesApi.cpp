@@ -123,7 +123,7 @@ QCoro::Task<UploadedFile> MessagesApi::uploadAttachment(QByteArray bytes, QStrin
     const QJsonObject answer = co_await std::move(request);
     const QJsonValue file = answer.value(u"file"_s);
     if (!file.isObject() && !file.isUndefined() && !file.isNull())
-        throw JsonError(u"Member \"file\" must be an object"_s);
+        throw JsonError::wrongMember(u"file"_s, u"объектом"_s);
     co_return UploadedFile::fromJson(file.toObject());
 }
 
@@ -143,7 +143,7 @@ QCoro::Task<GroupTopic> MessagesApi::createGroupTopic(QString roomId, QString ti
     const QJsonObject answer = co_await std::move(request);
     const QJsonValue topic = answer.value(u"topic"_s);
     if (!topic.isObject())
-        throw JsonError(u"Invalid topic response"_s);
+        throw JsonError::wrongMember(u"topic"_s, u"объектом"_s);
     co_return GroupTopic::fromJson(topic.toObject());
 }
 

@@ -17,7 +17,7 @@ AppNotification AppNotification::fromJson(const QJsonObject& object) {
     if (payload.isObject())
         notification.payload = payload.toObject();
     else if (!payload.isUndefined() && !payload.isNull())
-        throw JsonError(u"Member \"payload\" must be an object"_s);
+        throw JsonError::wrongMember(u"payload"_s, u"объектом"_s);
     notification.status = json::text(object, u"status"_s);
     notification.createdAt = json::text(object, u"created_at"_s);
     return notification;

@@ -14,10 +14,6 @@ bool isAbsent(const QJsonValue& value) {
     return value.isUndefined() || value.isNull();
 }
 
-[[noreturn]] void throwWrongType(const QString& key, const char* expected) {
-    throw JsonError(QStringLiteral("Member \"%1\" must be %2").arg(key, QLatin1String(expected)));
-}
-
 template <typename Int> Int truncated(double number) {
     if (std::isnan(number))
         return 0;
@@ -38,7 +34,7 @@ std::optional<QString> optionalString(const QJsonObject& object, const QString& 
         return value.toString();
     if (isAbsent(value))
         return std::nullopt;
-    throwWrongType(key, "a string");
+    throw JsonError::wrongMember(key, QStringLiteral("строкой"));
 }
 
 QString string(const QJsonObject& object, const QString& key, const QString& fallback) {
@@ -79,7 +75,7 @@ qint64 integer64(const QJsonObject& object, const QString& key, qint64 fallback)
         return truncated<qint64>(value.toDouble());
     if (isAbsent(value))
         return fallback;
-    throwWrongType(key, "a number");
+    throw JsonError::wrongMember(key, QStringLiteral("числом"));
 }
 
 int integer(const QJsonObject& object, const QString& key, int fallback) {
@@ -88,7 +84,7 @@ int integer(const QJsonObject& object, const QString& key, int fallback) {
         return truncated<int>(value.toDouble());
     if (isAbsent(value))
         return fallback;
-    throwWrongType(key, "a number");
+    throw JsonError::wrongMember(key, QStringLiteral("числом"));
 }
 
 int lenientInteger(const QJsonObject& object, const QString& key, int fallback) {
@@ -102,7 +98,7 @@ QJsonArray array(const QJsonObject& object, const QString& key) {
         return value.toArray();
     if (isAbsent(value))
         return {};
-    throwWrongType(key, "a list");
+    throw JsonError::wrongMember(key, QStringLiteral("списком"));
 }
 
 } // namespace zelk::json

@@ -41,7 +41,7 @@ MessageAttachment MessageAttachment::fromJson(const QJsonObject& object) {
 MessageAttachment MessageAttachment::fromCiphertext(const QString& text) {
     const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
     if (!document.isObject())
-        throw JsonError(u"Invalid attachment payload"_s);
+        throw JsonError(u"Неверное описание вложения"_s);
     return fromJson(document.object());
 }
 

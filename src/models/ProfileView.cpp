@@ -11,7 +11,7 @@ std::optional<ProfileView> ProfileView::fromWallJson(const QJsonObject& object) 
     if (profile.isUndefined() || profile.isNull())
         return std::nullopt;
     if (!profile.isObject())
-        throw JsonError(u"Member \"profile\" must be an object"_s);
+        throw JsonError::wrongMember(u"profile"_s, u"объектом"_s);
     return ProfileView{Profile::fromJson(profile.toObject()), json::text(object, u"roomId"_s),
                        json::isTrue(object, u"canPost"_s)};
 }

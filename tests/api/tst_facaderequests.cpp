@@ -210,7 +210,7 @@ private slots:
         Fixture badTopic(R"({"topic":"general"})");
         const auto outcome =
             await(MessagesApi(&badTopic.client).createGroupTopic(u"r"_s, u"T"_s, u"t"_s));
-        QCOMPARE(outcome.failure<JsonError>()->message(), u"Invalid topic response"_s);
+        QCOMPARE(outcome.failure<JsonError>()->message(), u"Поле \"topic\" должно быть объектом"_s);
         Fixture wrongFile(R"({"file":[1]})");
         QVERIFY(await(MessagesApi(&wrongFile.client)
                           .uploadAttachment("x", u"a"_s, u"text/plain"_s, u"t"_s))

@@ -231,7 +231,7 @@ private slots:
             MessageAttachment::fromCiphertext(u"nope"_s);
             QFAIL("no failure");
         } catch (const JsonError& e) {
-            QCOMPARE(e.message(), u"Invalid attachment payload"_s);
+            QCOMPARE(e.message(), u"Неверное описание вложения"_s);
         }
     }
 

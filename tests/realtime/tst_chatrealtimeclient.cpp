@@ -125,7 +125,7 @@ private slots:
         QCOMPARE(service.receivedFrames(),
                  QStringList{uR"({"type":"join","roomId":"r1","authToken":"token-1"})"_s});
         QTRY_COMPARE(log->size(), 10);
-        QCOMPARE(log->at(0), u"error Member \"type\" must be a string"_s);
+        QCOMPARE(log->at(0), u"error Поле \"type\" должно быть строкой"_s);
         const QStringList rest = log->mid(1);
         QCOMPARE(rest, (QStringList{u"error socket_error"_s, u"presence bob 1"_s, u"ack m1 sent"_s,
                                     u"queued m1"_s, u"message m2"_s, u"presence bob 0"_s,
@@ -140,7 +140,7 @@ private slots:
             << uR"({"type":"error","error":"forbidden"})"_s << u"forbidden"_s;
         QTest::newRow("error without code") << uR"({"type":"error"})"_s << u"socket_error"_s;
         QTest::newRow("unreadable frame")
-            << uR"({"type":true})"_s << u"Member \"type\" must be a string"_s;
+            << uR"({"type":true})"_s << u"Поле \"type\" должно быть строкой"_s;
         QTest::newRow("connection closed") << QString() << u"socket_closed"_s;
     }
     void joinFailures() {
