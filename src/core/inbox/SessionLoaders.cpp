@@ -24,7 +24,7 @@ QCoro::Task<std::optional<Profile>> loadOwnProfile(ApiClient* api, Session sessi
     if (profile.isUndefined() || profile.isNull())
         co_return std::nullopt;
     if (!profile.isObject())
-        throw JsonError(u"Member \"profile\" must be an object"_s);
+        throw JsonError::wrongMember(u"profile"_s, u"объектом"_s);
     co_return Profile::fromJson(profile.toObject());
 }
 
