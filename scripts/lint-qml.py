@@ -28,21 +28,38 @@ def source_line(source, warning):
     return lines[number - 1] if 0 < number <= len(lines) else ""
 
 
-# Warnings where Qt 6.4's qmllint is wrong about code that works, each with why.
+# Warnings where Qt 6.4's qmllint is wrong about code that works, each saying why.
+def outer_id_in_delegate(message, source, warning):
+    """An id of the same file used inside an inline delegate: 6.4 reads each delegate as
+    a separate component and has no `pragma ComponentBehavior: Bound` to say otherwise."""
+    name = re.escape(flagged_text(source, warning))
+    return message == "Unqualified access" and re.search(r"\bid:\s*%s\b" % name, source)
+
+
+def missing_graphical_effects_types(message, source, warning):
+    """Debian's Qt5Compat.GraphicalEffects names a private types file it does not ship."""
+    return "Qt5Compat/GraphicalEffects/private/plugins.qmltypes" in message or message == (
+        'Warnings occurred while importing module "Qt5Compat.GraphicalEffects":'
+    )
+
+
+def created_object_typed_as_qobject(message, source, warning):
+    """createObject() is typed as returning QObject, whatever the component's root type."""
+    return message.endswith('not found on type "QObject"') and "createObject(" in source_line(
+        source, warning
+    )
+
+
+def named_item_in_deferred_content(message, source, warning):
+    """Naming an item inside a popup's content only makes that content be created at once."""
+    return message.startswith("Cannot defer property assignment to")
+
+
 ACCEPTED = [
-    # An id of the same file used inside an inline delegate: 6.4 reads each delegate as
-    # a separate component and has no `pragma ComponentBehavior: Bound` to say otherwise.
-    lambda message, source, warning: message == "Unqualified access"
-    and re.search(r"\bid:\s*%s\b" % re.escape(flagged_text(source, warning)), source),
-    # Debian's Qt5Compat.GraphicalEffects names a private types file it does not ship.
-    lambda message, source, warning: "Qt5Compat/GraphicalEffects/private/plugins.qmltypes"
-    in message
-    or message == 'Warnings occurred while importing module "Qt5Compat.GraphicalEffects":',
-    # createObject() is typed as returning QObject, whatever the component's root type.
-    lambda message, source, warning: message.endswith('not found on type "QObject"')
-    and "createObject(" in source_line(source, warning),
-    # Naming an item inside a popup's content only makes that content be created at once.
-    lambda message, source, warning: message.startswith("Cannot defer property assignment to"),
+    outer_id_in_delegate,
+    missing_graphical_effects_types,
+    created_object_typed_as_qobject,
+    named_item_in_deferred_content,
 ]
 
 
@@ -63,7 +80,7 @@ def main():
             command += ["-I", directory]
         run = subprocess.run(command + args.files, capture_output=True, text=True)
         try:
-            results = json.load(open(report.name, encoding="utf-8"))
+            results = json.loads(Path(report.name).read_text(encoding="utf-8"))
         except ValueError:
             print(run.stdout + run.stderr, file=sys.stderr)
             print("qmllint wrote no report (exit code %d)" % run.returncode, file=sys.stderr)
