@@ -17,8 +17,10 @@ void PushMessaging::setBackgroundMessageHandler(BackgroundMessageHandler handler
 }
 
 QCoro::Task<> PushMessaging::deliverBackgroundMessage(RemoteMessage message) {
-    if (m_backgroundHandler)
-        co_await m_backgroundHandler(*this, std::move(message));
+    if (!m_backgroundHandler)
+        co_return;
+    auto handling = m_backgroundHandler(*this, std::move(message));
+    co_await std::move(handling);
 }
 
 } // namespace zelk

@@ -56,8 +56,10 @@ private:
 QCoro::Task<JobOutcome> run(QKeychain::Job* job, QString key, std::chrono::milliseconds limit) {
     job->setKey(key);
     JobWatch watch(job, limit);
-    if (!watch.isSettled())
-        co_await qCoro(&watch, &JobWatch::settled);
+    if (!watch.isSettled()) {
+        auto settled = qCoro(&watch, &JobWatch::settled);
+        co_await std::move(settled);
+    }
     co_return watch.outcome();
 }
 
@@ -75,8 +77,8 @@ KeychainSecureStore::KeychainSecureStore(QString serviceName, std::chrono::milli
     , m_timeLimit(timeLimit) {}
 
 QCoro::Task<std::optional<QString>> KeychainSecureStore::read(QString key) {
-    const JobOutcome outcome =
-        co_await run(new QKeychain::ReadPasswordJob(m_serviceName), key, m_timeLimit);
+    auto reading = run(new QKeychain::ReadPasswordJob(m_serviceName), key, m_timeLimit);
+    const JobOutcome outcome = co_await std::move(reading);
     if (outcome.timedOut ||
         (outcome.error != QKeychain::NoError && outcome.error != QKeychain::EntryNotFound))
         fail("read", outcome);
@@ -88,14 +90,15 @@ QCoro::Task<std::optional<QString>> KeychainSecureStore::read(QString key) {
 QCoro::Task<> KeychainSecureStore::write(QString key, QString value) {
     auto* job = new QKeychain::WritePasswordJob(m_serviceName);
     job->setTextData(value);
-    const JobOutcome outcome = co_await run(job, key, m_timeLimit);
+    auto writing = run(job, key, m_timeLimit);
+    const JobOutcome outcome = co_await std::move(writing);
     if (outcome.timedOut || outcome.error != QKeychain::NoError)
         fail("write", outcome);
 }
 
 QCoro::Task<> KeychainSecureStore::remove(QString key) {
-    const JobOutcome outcome =
-        co_await run(new QKeychain::DeletePasswordJob(m_serviceName), key, m_timeLimit);
+    auto removing = run(new QKeychain::DeletePasswordJob(m_serviceName), key, m_timeLimit);
+    const JobOutcome outcome = co_await std::move(removing);
     if (outcome.timedOut ||
         (outcome.error != QKeychain::NoError && outcome.error != QKeychain::EntryNotFound))
         fail("remove", outcome);

@@ -57,7 +57,8 @@ ChatRealtimeClient::~ChatRealtimeClient() {
 QCoro::Task<> ChatRealtimeClient::connect(QString roomId, Session session) {
     if (m_disposed)
         throw RealtimeFailure(QStringLiteral("client_disposed"));
-    co_await disconnect();
+    auto closing = disconnect();
+    co_await std::move(closing);
 
     m_session = session;
     m_roomId = roomId;
@@ -76,8 +77,10 @@ QCoro::Task<> ChatRealtimeClient::connect(QString roomId, Session session) {
     m_socket->open(realtimeEndpoint(m_apiClient->baseUrl()));
 
     QPointer self = this;
-    if (!waiter->isSettled())
-        co_await qCoro(waiter.get(), &JoinWaiter::settled, m_joinTimeout);
+    if (!waiter->isSettled()) {
+        auto settled = qCoro(waiter.get(), &JoinWaiter::settled, m_joinTimeout);
+        co_await std::move(settled);
+    }
     if (!self)
         throw RealtimeFailure(QStringLiteral("socket_closed"));
 
@@ -89,8 +92,10 @@ QCoro::Task<> ChatRealtimeClient::connect(QString roomId, Session session) {
         << "Chat realtime join failed room=" + roomId << failure->toString();
     // A waiter that is no longer current belongs to a connection closed meanwhile; closing
     // again would cut whatever connection replaced it.
-    if (m_joinWaiter == waiter)
-        co_await disconnect();
+    if (m_joinWaiter == waiter) {
+        auto closing = disconnect();
+        co_await std::move(closing);
+    }
     throw *failure;
 }
 
@@ -119,7 +124,8 @@ QCoro::Task<> ChatRealtimeClient::sendAck(QString messageId) {
 }
 
 QCoro::Task<> ChatRealtimeClient::dispose() {
-    co_await disconnect();
+    auto closing = disconnect();
+    co_await std::move(closing);
     m_disposed = true;
     // Listeners are detached stream by stream, in the order the streams are declared.
     QObject::disconnect(this, &ChatRealtimeClient::messages, nullptr, nullptr);
