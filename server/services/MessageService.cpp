@@ -9,6 +9,7 @@
 #include "services/RoomService.h"
 #include "storage/Database.h"
 
+#include <QDateTime>
 #include <QJsonDocument>
 
 namespace zelk::server {
@@ -103,6 +104,7 @@ MessageService::SendResult MessageService::send(const AuthUser& caller, const QJ
     const SendResult result = m_db.transaction([&] {
         const QStringList liveDeviceIds =
             m_liveDevices ? m_liveDevices(message.roomId, message.senderId) : QStringList();
+        message.sentAt = freeSentAt(message.roomId, message.sentAt);
         if (const std::optional<qint64> seq = storeNew(message, room.kind, liveDeviceIds)) {
             // What was just written is known; only the sender's profile is read.
             message.seq = *seq;
@@ -123,6 +125,26 @@ MessageService::SendResult MessageService::send(const AuthUser& caller, const QJ
     if (result.created)
         emit m_events.messageStored(result.message);
     return result;
+}
+
+QString MessageService::freeSentAt(const QString& roomId, const QString& sentAt) const {
+    const auto taken = [&](const QString& time) {
+        return m_db
+            .scalar(QStringLiteral("SELECT 1 FROM messages WHERE room_id = ? AND sent_at = ?"),
+                    {roomId, time})
+            .isValid();
+    };
+    if (!taken(sentAt))
+        return sentAt;
+    QDateTime time = QDateTime::fromString(sentAt, Qt::ISODateWithMs);
+    if (!time.isValid())
+        time = QDateTime::currentDateTimeUtc();
+    QString next;
+    do {
+        time = time.addMSecs(1);
+        next = time.toUTC().toString(Qt::ISODateWithMs);
+    } while (taken(next));
+    return next;
 }
 
 std::optional<qint64> MessageService::storeNew(const MessageRecord& message,

@@ -62,6 +62,10 @@ public:
 private:
     MessageRecord requireOwn(const AuthUser& caller, const QString& messageId) const;
     MessageRecord requireReactable(const AuthUser& caller, const QString& messageId) const;
+    // sentAt, or when the room already holds a message at that time, the first free time after
+    // it in steps of one millisecond: paging by `before` compares times and must reach every
+    // message.
+    QString freeSentAt(const QString& roomId, const QString& sentAt) const;
     // The new message's seq, or nothing when its id is already stored.
     std::optional<qint64> storeNew(const MessageRecord& message, const QString& roomKind,
                                    const QStringList& liveDeviceIds);

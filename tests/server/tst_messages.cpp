@@ -120,6 +120,44 @@ private slots:
         QCOMPARE(http.get("/v1/rooms/" + room + "/messages?limit=ten", bob.token).status, 400);
     }
 
+    void pagingReachesEveryMessageSentInTheSameMillisecond() {
+        const QString room = http.createGroup(alice, {bob.userId}, "Одновременно");
+        // Six senders in one millisecond, and a message in the next one that a moved time meets.
+        QMap<QString, QString> answeredAt;
+        QStringList sends{"tie-next"};
+        for (int i = 0; i < 6; ++i)
+            sends.append("tie-" + QString::number(i));
+        for (qsizetype i = 0; i < sends.size(); ++i) {
+            const QString& id = sends[i];
+            const QString at = i == 0 ? QStringLiteral("2026-04-01T10:00:00.001Z")
+                                      : QStringLiteral("2026-04-01T10:00:00.000Z");
+            const HttpResult sent =
+                http.sendMessage(i % 2 ? bob : alice, room, id, id, {{"sentAt", at}});
+            QCOMPARE(sent.status, 201);
+            answeredAt.insert(id,
+                              sent.json().value("message").toObject().value("sent_at").toString());
+        }
+
+        QStringList paged;
+        QString before;
+        for (int page = 0; page < 10; ++page) {
+            const QJsonArray items = http.history(
+                bob, room, "?limit=2" + (before.isEmpty() ? QString() : "&before=" + before));
+            if (items.isEmpty())
+                break;
+            for (const QJsonValue& item : items) {
+                const QJsonObject message = item.toObject();
+                const QString id = message.value("message_id").toString();
+                paged.append(id);
+                QCOMPARE(message.value("sent_at").toString(), answeredAt.value(id));
+            }
+            before = items.first().toObject().value("sent_at").toString();
+        }
+        paged.sort();
+        sends.sort();
+        QCOMPARE(paged, sends);
+    }
+
     void historyItemsCarryTheRestForm() {
         const QString room = http.createGroup(alice, {bob.userId}, "Ответы");
         http.sendMessage(alice, room, "form-1", "вопрос");
