@@ -33,8 +33,7 @@ void DeliveryService::acknowledge(const AuthUser& caller, const QString& message
                                   const QString& status) {
     if (status != QLatin1String("received") && status != QLatin1String("displayed"))
         throw ApiError::badRequest();
-    const MessageRecord message = m_messages.require(messageId);
-    m_rooms.requireReadable(message.roomId, caller.userId);
+    const MessageRecord message = m_messages.requireReadable(caller, messageId);
     m_db.transaction([&] {
         m_db.exec(QStringLiteral("DELETE FROM offline_queue WHERE device_id = ? AND "
                                  "message_seq = ?"),

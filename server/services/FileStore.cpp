@@ -84,7 +84,13 @@ std::optional<StoredFile> FileStore::findWhere(const QString& condition,
 
 QString FileStore::cleanFileName(const QString& fileName) {
     QString name = fileName.section(QRegularExpression(QStringLiteral("[/\\\\]")), -1);
-    name.remove(QRegularExpression(QStringLiteral("[\\x00-\\x1f\\x7f]")));
+    // C0 and C1 controls, and the bidirectional controls that would let "gpj.exe" show as
+    // "exe.jpg".
+    static const QRegularExpression unsafe(
+        QStringLiteral("[\\x00-\\x1f\\x7f-\\x9f"
+                       "\\x{061c}\\x{200e}\\x{200f}"
+                       "\\x{202a}-\\x{202e}\\x{2066}-\\x{2069}]"));
+    name.remove(unsafe);
     name = name.trimmed().left(kMaxFileNameLength);
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
         return QStringLiteral("file");

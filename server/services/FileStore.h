@@ -33,7 +33,8 @@ public:
     // The newest upload stored under that file name.
     std::optional<StoredFile> findByName(const QString& fileName) const;
 
-    // A client's file name reduced to its last path part, without control characters.
+    // A client's file name reduced to its last path part, without control characters and
+    // bidirectional controls.
     static QString cleanFileName(const QString& fileName);
     // A valid "type/subtype" in lower case, else application/octet-stream.
     static QString cleanMimeType(const QByteArray& contentType);

@@ -118,8 +118,12 @@ MessageService::SendResult MessageService::send(const AuthUser& caller, const QJ
             return SendResult{message, true};
         }
         MessageRecord stored = require(message.messageId);
-        if (stored.roomId != message.roomId || stored.senderId != message.senderId)
+        if (stored.roomId != message.roomId || stored.senderId != message.senderId) {
+            // Taken where the caller cannot look: answered as a foreign room is.
+            if (!m_rooms.canRead(stored.roomId, caller.userId))
+                throw ApiError::forbidden();
             throw ApiError::withCode(409, QStringLiteral("message_id_taken"));
+        }
         return SendResult{std::move(stored), false};
     });
     if (result.created)
@@ -311,8 +315,16 @@ QJsonArray MessageService::restJson(const QList<MessageRecord>& messages, const 
     return items;
 }
 
+MessageRecord MessageService::requireReadable(const AuthUser& caller,
+                                              const QString& messageId) const {
+    std::optional<MessageRecord> message = find(messageId);
+    if (!message || !m_rooms.canRead(message->roomId, caller.userId))
+        throw ApiError::notFound(QStringLiteral("message_not_found"));
+    return std::move(*message);
+}
+
 MessageRecord MessageService::requireOwn(const AuthUser& caller, const QString& messageId) const {
-    MessageRecord message = require(messageId);
+    MessageRecord message = requireReadable(caller, messageId);
     if (message.senderId != caller.userId)
         throw ApiError::forbidden();
     return message;
@@ -320,8 +332,7 @@ MessageRecord MessageService::requireOwn(const AuthUser& caller, const QString& 
 
 MessageRecord MessageService::requireReactable(const AuthUser& caller,
                                                const QString& messageId) const {
-    MessageRecord message = require(messageId);
-    m_rooms.requireReadable(message.roomId, caller.userId);
+    MessageRecord message = requireReadable(caller, messageId);
     if (message.kind == QLatin1String("deleted"))
         throw messageDeleted();
     return message;

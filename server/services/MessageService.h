@@ -55,6 +55,9 @@ public:
     // Throws 404 message_not_found.
     MessageRecord require(const QString& messageId) const;
     std::optional<MessageRecord> find(const QString& messageId) const;
+    // Throws 404 message_not_found also for a message in a room the caller cannot read, so
+    // that its existence does not show.
+    MessageRecord requireReadable(const AuthUser& caller, const QString& messageId) const;
     // The REST form of messages with the reactions as viewerId sees them.
     QJsonArray restJson(const QList<MessageRecord>& messages, const QString& viewerId,
                         bool withRoomId) const;

@@ -174,6 +174,11 @@ bool RoomService::isMember(const QString& roomId, const QString& userId) const {
         .isValid();
 }
 
+bool RoomService::canRead(const QString& roomId, const QString& userId) const {
+    const std::optional<Room> room = find(roomId);
+    return room && (room->kind == kWall || isMember(roomId, userId));
+}
+
 QStringList RoomService::memberIds(const QString& roomId) const {
     SqlRows query = m_db.exec(QStringLiteral("SELECT user_id FROM room_members WHERE room_id = ? "
                                              "AND role <> ? ORDER BY joined_at, user_id"),

@@ -51,6 +51,8 @@ public:
     void removeFollower(const QString& wallRoomId, const QString& userId);
 
     bool isMember(const QString& roomId, const QString& userId) const;
+    // Members read their rooms and everyone reads walls; false for an unknown room.
+    bool canRead(const QString& roomId, const QString& userId) const;
     // Members of a direct or group room (not the followers of a wall).
     QStringList memberIds(const QString& roomId) const;
     QJsonObject groupJson(const Room& room) const;

@@ -73,6 +73,9 @@ private slots:
         QTest::newRow("id used in another room")
             << "alice"
             << "group" << QJsonObject{{"messageId", "idem-1"}} << 409 << "message_id_taken";
+        QTest::newRow("id used in a room one cannot see")
+            << "carol"
+            << "wall_carol" << QJsonObject{{"messageId", "idem-1"}} << 403 << "forbidden";
     }
 
     void sendIsRefused() {
@@ -263,6 +266,33 @@ private slots:
             409);
     }
 
+    void messagesOneCannotReadLookMissing_data() {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("edit") << QByteArray("PUT") << "" << QByteArray(R"({"ciphertext":"x"})");
+        QTest::newRow("delete") << QByteArray("DELETE") << "" << QByteArray();
+        QTest::newRow("react") << QByteArray("POST") << "/reactions"
+                               << QByteArray(R"({"emoji":"👍"})");
+        QTest::newRow("take back reaction") << QByteArray("DELETE") << "/reactions" << QByteArray();
+        QTest::newRow("acknowledge")
+            << QByteArray("POST") << "/ack" << QByteArray(R"({"status":"received"})");
+    }
+
+    void messagesOneCannotReadLookMissing() {
+        QFETCH(QByteArray, method);
+        QFETCH(QString, suffix);
+        QFETCH(QByteArray, body);
+        http.sendMessage(alice, m_direct, "hidden-1", "не для Кэрол");
+        const auto answer = [&](const QString& messageId) {
+            return http.send(method, "/v1/messages/" + messageId + suffix, body, m_carol.token);
+        };
+        const HttpResult hidden = answer("hidden-1");
+        QCOMPARE(hidden.status, 404);
+        QCOMPARE(hidden.json().value("error").toString(), QStringLiteral("message_not_found"));
+        QCOMPARE(hidden.body, answer("never-sent").body);
+    }
+
     void reactionsAreOnePerUser() {
         http.sendMessage(alice, m_direct, "react-1", "реагируйте");
         const QString path = "/v1/messages/react-1/reactions";
@@ -282,7 +312,6 @@ private slots:
         QCOMPARE(seenByBob.value("reactions").toArray()[0].toObject().value("reactedByMe").toBool(),
                  true);
 
-        QCOMPARE(http.postJson(path, {{"emoji", "👍"}}, m_carol.token).status, 403);
         QCOMPARE(http.postJson(path, {{"emoji", ""}}, bob.token).status, 400);
     }
 
@@ -319,7 +348,6 @@ private slots:
                  QStringLiteral("received"));
         QCOMPARE(http.postJson("/v1/messages/queued-1/ack", {{"status", "lost"}}, bob.token).status,
                  400);
-        QCOMPARE(http.postJson("/v1/messages/queued-1/ack", {}, alice.token).status, 403);
     }
 
     void deliveryStatusOnlyRises() {

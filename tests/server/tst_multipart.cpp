@@ -143,6 +143,10 @@ private slots:
                                       << "doc.pdf";
         QTest::newRow("control characters") << "a\nb\tc.txt"
                                             << "abc.txt";
+        QTest::newRow("right-to-left override") << "invoice\u202Egpj.exe"
+                                                << "invoicegpj.exe";
+        QTest::newRow("isolates and marks") << "\u2067a\u200Fb\u2069\u061C.txt"
+                                            << "ab.txt";
         QTest::newRow("dots") << ".."
                               << "file";
         QTest::newRow("empty") << ""
