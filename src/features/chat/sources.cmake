@@ -11,3 +11,12 @@ list(APPEND ZELK_SOURCES
 list(APPEND ZELK_SOURCES
     features/chat/ChatMessageListModel.h features/chat/ChatMessageListModel.cpp
 )
+# The open conversation and its concerns.
+list(APPEND ZELK_SOURCES
+    features/chat/ChatFailureText.h features/chat/ChatFailureText.cpp
+    features/chat/ChatComposer.h features/chat/ChatComposer.cpp
+    features/chat/RoomKindRules.h features/chat/RoomKindRules.cpp
+    features/chat/RoomConnection.h features/chat/RoomConnection.cpp
+    features/chat/RoomLiveUpdates.h features/chat/RoomLiveUpdates.cpp
+    features/chat/ChatRoomController.h features/chat/ChatRoomController.cpp
+)

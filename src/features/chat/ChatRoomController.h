@@ -1,0 +1,166 @@
+#pragma once
+
+#include "core/Session.h"
+#include "core/inbox/Contact.h"
+#include "features/chat/ChatComposer.h"
+#include "features/chat/ChatMessageListModel.h"
+#include "features/chat/RoomConnection.h"
+#include "features/chat/RoomKindRules.h"
+#include "zelkcore.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QtQmlIntegration/qqmlintegration.h>
+
+#include <QCoro/QCoroTask>
+
+#include <exception>
+#include <memory>
+
+namespace zelk {
+
+class ApiClient;
+class InboxController;
+class MessagesApi;
+class PendingOperation;
+class RoomLiveUpdates;
+class SessionController;
+
+// One open conversation, created by its screen with the room's id. A thin coordinator over
+// one object per concern; the conversation's state is found here:
+//   messages    the loaded messages (`_messages`, `_upsertMessage`), newest in row 0
+//   connection  `_realtimeClient`, `_isRealtimeConnected`, `_connectFuture`,
+//               `_connectRealtime`, `_ensureRealtimeReady`, presence
+//   composer    the input text, `_replyingTo`, `_editingMessage`, `_isSending`
+//   room        group topics (`_activeTopicId`, `_topicIdFor…`, `_isMessageInActiveTopic`,
+//               `_loadGroupTopicsIfNeeded`) and bot rooms (`_botReplyPending`)
+//   RoomLiveUpdates  the handlers of the room's live events
+//   here        `_isLoading`, `_isLoadingOlder`, `_hasMore`, `_errorText` (the one line under
+//               the list), loading and paging, read marks, what the inbox is told, and the
+//               operations on messages: send, edit, delete, react, forward.
+// Scrolling is the list view's: it sets `isNearBottom` and follows `scrollToBottomRequested`.
+class ZELKCORE_EXPORT ChatRoomController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString roomId READ roomId WRITE setRoomId NOTIFY roomIdChanged)
+    Q_PROPERTY(zelk::ChatMessageListModel* messages READ messages CONSTANT)
+    Q_PROPERTY(zelk::RoomConnection* connection READ connection CONSTANT)
+    Q_PROPERTY(zelk::ChatComposer* composer READ composer CONSTANT)
+    Q_PROPERTY(zelk::RoomKindRules* room READ room CONSTANT)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
+    Q_PROPERTY(bool isLoadingOlder READ isLoadingOlder NOTIFY isLoadingOlderChanged)
+    Q_PROPERTY(bool hasMore READ hasMore NOTIFY hasMoreChanged)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
+    Q_PROPERTY(bool isNearBottom READ isNearBottom WRITE setNearBottom NOTIFY isNearBottomChanged)
+
+public:
+    static constexpr int pageSize = 15;
+
+    // Takes the shared holders of the current composition root.
+    explicit ChatRoomController(QObject* parent = nullptr);
+    ~ChatRoomController() override;
+
+    QString roomId() const { return m_roomId; }
+    // The first room given starts the conversation: live updates, then the full load.
+    void setRoomId(const QString& roomId);
+    ChatMessageListModel* messages() { return &m_messages; }
+    RoomConnection* connection() { return &m_connection; }
+    ChatComposer* composer() { return &m_composer; }
+    RoomKindRules* room() { return &m_room; }
+    bool isLoading() const { return m_isLoading; }
+    bool isLoadingOlder() const;
+    bool hasMore() const { return m_hasMore; }
+    QString errorText() const { return m_errorText; }
+    bool isNearBottom() const { return m_isNearBottom; }
+    void setNearBottom(bool nearBottom);
+
+    // The full load (also pull-to-refresh and a topic change).
+    Q_INVOKABLE void loadMessages();
+    // The screen calls it when the list nears its oldest message.
+    Q_INVOKABLE void loadOlderMessages();
+    // On return to the foreground: the newest page again and a quiet join, nothing shown.
+    Q_INVOKABLE void refreshMessagesAndRealtime();
+
+    // Sends the composer's text, or saves it as the edit under way.
+    Q_INVOKABLE void sendMessage();
+    Q_INVOKABLE void startReply(const QString& messageId);
+    Q_INVOKABLE void startEditingMessage(const QString& messageId);
+    // The screen has asked for confirmation.
+    Q_INVOKABLE void deleteMessage(const QString& messageId);
+    Q_INVOKABLE void toggleReaction(const QString& messageId, const QString& emoji);
+    // Makes sure there is somewhere to forward to, then asks the screen for its picker.
+    Q_INVOKABLE void showForwardTargetPicker(const QString& messageId);
+    Q_INVOKABLE void sendForwardToTarget(const QString& messageId, const zelk::Contact& target);
+
+    // For the live-update handlers.
+    Session session() const;
+    void publishRoomActivity(const ChatMessage& message);
+    void publishRoomActivityStatus(const QString& status, const QString& messageId,
+                                   const QString& roomId);
+    void refreshInbox();
+    void markRoomReadInBackground();
+
+signals:
+    void roomIdChanged();
+    void isLoadingChanged();
+    void isLoadingOlderChanged();
+    void hasMoreChanged();
+    void errorTextChanged();
+    void isNearBottomChanged();
+    // `force`: even when the user reads older messages; `jump`: without animation.
+    void scrollToBottomRequested(bool force, bool jump);
+    // A forward went out: the transient notice, and the room to offer opening ("" for this
+    // room, whose notice has no action).
+    void forwarded(const QString& notice, const QString& openRoomId);
+    // The inbox is loaded and has a conversation to forward `messageId` to.
+    void forwardTargetPickerRequested(const QString& messageId);
+
+private:
+    MessagesApi api() const;
+    PendingOperation* newOperation();
+    void setLoading(bool loading);
+    void setHasMore(bool hasMore);
+    void setErrorText(const QString& text);
+    void showRealtimeNotice(const QString& text);
+
+    QCoro::Task<> loadAll(Session session);
+    QCoro::Task<> loadOlder(Session session, QString before);
+    QCoro::Task<> refreshAll(Session session);
+    QCoro::Task<> ackVisibleMessages(QList<ChatMessage> page, Session session);
+    QCoro::Task<> markRoomRead(Session session);
+
+    void saveEditedMessage(const QString& text, const Session& session);
+    QCoro::Task<> deliverMessage(ChatMessage message, Session session);
+    QCoro::Task<bool> sendMessageReliably(ChatMessage message, Session session);
+    QCoro::Task<> saveEdit(QString messageId, QString text, Session session);
+    QCoro::Task<> removeMessage(QString messageId, Session session);
+    QCoro::Task<> applyReaction(QString messageId, QString emoji, bool mine, Session session);
+    QCoro::Task<> pickForwardTarget(QString messageId);
+    QCoro::Task<> forward(ChatMessage forward, Contact target, Session session);
+    void markSendFailed(const QString& messageId);
+
+    QPointer<ApiClient> m_apiClient;
+    QPointer<SessionController> m_session;
+    QPointer<InboxController> m_inbox;
+    QString m_roomId;
+    ChatMessageListModel m_messages;
+    RoomConnection m_connection;
+    ChatComposer m_composer;
+    RoomKindRules m_room;
+    std::unique_ptr<RoomLiveUpdates> m_liveUpdates;
+    // Each operation one at a time; a send, an edit save and a forward share one.
+    PendingOperation* m_loading;
+    PendingOperation* m_loadingOlder;
+    PendingOperation* m_refreshing;
+    PendingOperation* m_sending;
+    PendingOperation* m_deleting;
+    PendingOperation* m_reacting;
+    PendingOperation* m_pickingTarget;
+    bool m_isLoading = true;
+    bool m_hasMore = true;
+    bool m_isNearBottom = true;
+    QString m_errorText;
+};
+
+} // namespace zelk
