@@ -8,11 +8,10 @@ ApplicationWindow {
     id: app
 
     title: "ZELK Messenger"
-    width: 480
-    height: 820
     minimumWidth: 360
     minimumHeight: 560
-    visible: true
+    // The start-up entry gives the window its remembered or screen-fitted geometry, then shows it.
+    visible: false
     color: Theme.colors.pageBackground
     font: Theme.bodyMedium
 

@@ -3,36 +3,53 @@
 #include "core/AppContext.h"
 #include "core/ServerConfig.h"
 #include "notifications/BackgroundPushHandler.h"
+#include "platform/DesktopUrlOpener.h"
 #include "platform/KeychainSecureStore.h"
 #include "platform/PlatformChannels.h"
+#include "platform/RememberedWindowGeometry.h"
 #include "platform/SettingsPreferences.h"
+#include "platform/SystemClipboard.h"
+#include "platform/WindowAppLifecycle.h"
 #include "theme/AppFonts.h"
 
 #include <QCoreApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
+#include <QQuickWindow>
 
 namespace zelk {
 
 namespace {
 // The item name of the app's entries in the system credential store.
 const QString secureStoreService = QStringLiteral("ZELK Messenger");
+
+QQuickWindow* rootWindow(const QQmlApplicationEngine& engine) {
+    return qobject_cast<QQuickWindow*>(engine.rootObjects().value(0));
+}
 } // namespace
 
 bool start(QQmlApplicationEngine& engine) {
     auto preferences = std::make_unique<SettingsPreferences>();
     const QUrl serverUrl = ServerConfig::resolveForProcess(*preferences);
+    auto lifecycle = std::make_unique<WindowAppLifecycle>();
+    WindowAppLifecycle& windowLifecycle = *lifecycle;
     // Owned by the application object: the holders live until the process ends.
     auto* context = new AppContext(
         PlatformLayers{
             .secureStore = std::make_unique<KeychainSecureStore>(secureStoreService),
             .preferences = std::move(preferences),
+            .appLifecycle = std::move(lifecycle),
+            .clipboard = std::make_unique<SystemClipboard>(),
+            .urlOpener = std::make_unique<DesktopUrlOpener>(),
             .channels = &PlatformChannels::instance(),
             .serverUrl = serverUrl,
             .launchLocation = QStringLiteral("/"),
         },
         QCoreApplication::instance());
-    return start(engine, *context);
+    if (!start(engine, *context))
+        return false;
+    windowLifecycle.watch(rootWindow(engine));
+    return true;
 }
 
 bool start(QQmlApplicationEngine& engine, AppContext& context) {
@@ -47,7 +64,13 @@ bool start(QQmlApplicationEngine& engine, AppContext& context) {
     Q_UNUSED(styled);
     engine.addImportPath(QStringLiteral("qrc:/"));
     engine.load(QUrl(QStringLiteral("qrc:/Zelk/PeltoMobileApp.qml")));
-    return !engine.rootObjects().isEmpty();
+    QQuickWindow* window = rootWindow(engine);
+    if (!window)
+        return false;
+    // The root window is declared hidden so that it is never seen at another size first.
+    RememberedWindowGeometry::attach(*window, context.preferences());
+    window->show();
+    return true;
 }
 
 } // namespace zelk

@@ -8,8 +8,11 @@
 #include "core/AppContext.h"
 #include "core/AppRouter.h"
 #include "core/SessionController.h"
+#include "platform/InMemoryAppLifecycle.h"
+#include "platform/InMemoryClipboard.h"
 #include "platform/InMemoryPreferences.h"
 #include "platform/InMemorySecureStore.h"
+#include "platform/InMemoryUrlOpener.h"
 #include "zelkcore.h"
 
 #include <QCoroTask>
@@ -101,6 +104,9 @@ int main(int argc, char** argv) {
     AppContext context(PlatformLayers{
         .secureStore = std::make_unique<InMemorySecureStore>(),
         .preferences = std::make_unique<InMemoryPreferences>(),
+        .appLifecycle = std::make_unique<InMemoryAppLifecycle>(),
+        .clipboard = std::make_unique<InMemoryClipboard>(),
+        .urlOpener = std::make_unique<InMemoryUrlOpener>(),
         .channels = nullptr,
         .serverUrl = service.baseUrl(),
         .launchLocation = u"/"_s,

@@ -8,9 +8,12 @@
 #include "core/SessionRepository.h"
 #include "core/inbox/InboxController.h"
 #include "core/inbox/ProfileViewLoaders.h"
+#include "platform/AppLifecycle.h"
+#include "platform/Clipboard.h"
 #include "platform/PlatformChannels.h"
 #include "platform/Preferences.h"
 #include "platform/SecureStore.h"
+#include "platform/UrlOpener.h"
 #include "theme/AppTheme.h"
 #include "theme/ThemeModeController.h"
 
@@ -37,10 +40,16 @@ AppContext::AppContext(PlatformLayers platform, QObject* parent)
     : QObject(parent)
     , m_secureStore(std::move(platform.secureStore))
     , m_preferences(std::move(platform.preferences))
+    , m_appLifecycle(std::move(platform.appLifecycle))
+    , m_clipboard(std::move(platform.clipboard))
+    , m_urlOpener(std::move(platform.urlOpener))
     , m_channels(platform.channels ? platform.channels : &PlatformChannels::instance())
     , m_serverUrl(platform.serverUrl)
     , m_launchLocation(platform.launchLocation) {
-    Q_ASSERT(m_secureStore && m_preferences);
+    Q_ASSERT(m_secureStore && m_preferences && m_appLifecycle && m_clipboard && m_urlOpener);
+    // QML reads the platform's QObjects but never owns them.
+    QJSEngine::setObjectOwnership(m_appLifecycle.get(), QJSEngine::CppOwnership);
+    QJSEngine::setObjectOwnership(m_urlOpener.get(), QJSEngine::CppOwnership);
 }
 
 AppContext::~AppContext() {

@@ -15,9 +15,11 @@ class QJSEngine;
 namespace zelk {
 
 class ApiClient;
+class AppLifecycle;
 class AppNotificationsApi;
 class AppRouter;
 class AppTheme;
+class Clipboard;
 class InboxController;
 class PlatformChannels;
 class ProfileViewLoaders;
@@ -27,11 +29,15 @@ class SecureStore;
 class SessionController;
 class SessionRepository;
 class ThemeModeController;
+class UrlOpener;
 
 // The platform facilities the app runs on; tests pass in-memory ones.
 struct ZELKCORE_EXPORT PlatformLayers {
     std::unique_ptr<SecureStore> secureStore;
     std::unique_ptr<Preferences> preferences;
+    std::unique_ptr<AppLifecycle> appLifecycle;
+    std::unique_ptr<Clipboard> clipboard;
+    std::unique_ptr<UrlOpener> urlOpener;
     PlatformChannels* channels = nullptr;
     QUrl serverUrl;
     // The location the platform asks for at launch ("/" means the start screen).
@@ -46,6 +52,8 @@ class ZELKCORE_EXPORT AppContext : public QObject {
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(QUrl serverUrl READ serverUrl CONSTANT)
+    Q_PROPERTY(zelk::AppLifecycle* appLifecycle READ appLifecycle CONSTANT)
+    Q_PROPERTY(zelk::UrlOpener* urlOpener READ urlOpener CONSTANT)
     Q_PROPERTY(zelk::SessionController* sessionProvider READ sessionProvider CONSTANT)
     Q_PROPERTY(zelk::ThemeModeController* themeModeProvider READ themeModeProvider CONSTANT)
     Q_PROPERTY(zelk::AppRouter* appRouter READ appRouter CONSTANT)
@@ -61,6 +69,8 @@ class ZELKCORE_EXPORT AppContext : public QObject {
     Q_MOC_INCLUDE("core/inbox/ProfileViewLoaders.h")
     Q_MOC_INCLUDE("theme/AppTheme.h")
     Q_MOC_INCLUDE("theme/ThemeModeController.h")
+    Q_MOC_INCLUDE("platform/AppLifecycle.h")
+    Q_MOC_INCLUDE("platform/UrlOpener.h")
 
 public:
     explicit AppContext(PlatformLayers platform, QObject* parent = nullptr);
@@ -74,6 +84,9 @@ public:
     QUrl serverUrl() const { return m_serverUrl; }
     SecureStore& secureStore() const { return *m_secureStore; }
     Preferences& preferences() const { return *m_preferences; }
+    AppLifecycle* appLifecycle() const { return m_appLifecycle.get(); }
+    Clipboard& clipboard() const { return *m_clipboard; }
+    UrlOpener* urlOpener() const { return m_urlOpener.get(); }
     PlatformChannels& platformChannels() const { return *m_channels; }
 
     ApiClient* apiClientProvider();
@@ -92,6 +105,9 @@ public:
 private:
     const std::unique_ptr<SecureStore> m_secureStore;
     const std::unique_ptr<Preferences> m_preferences;
+    const std::unique_ptr<AppLifecycle> m_appLifecycle;
+    const std::unique_ptr<Clipboard> m_clipboard;
+    const std::unique_ptr<UrlOpener> m_urlOpener;
     PlatformChannels* const m_channels;
     const QUrl m_serverUrl;
     const QString m_launchLocation;

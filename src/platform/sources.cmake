@@ -6,5 +6,16 @@ list(APPEND ZELK_SOURCES
     platform/Preferences.h
     platform/SettingsPreferences.h platform/SettingsPreferences.cpp
     platform/InMemoryPreferences.h platform/InMemoryPreferences.cpp
+    platform/AppLifecycle.h platform/AppLifecycle.cpp
+    platform/WindowAppLifecycle.h platform/WindowAppLifecycle.cpp
+    platform/InMemoryAppLifecycle.h
+    platform/Clipboard.h
+    platform/SystemClipboard.h platform/SystemClipboard.cpp
+    platform/InMemoryClipboard.h platform/InMemoryClipboard.cpp
+    platform/UrlOpener.h platform/UrlOpener.cpp
+    platform/DesktopUrlOpener.h platform/DesktopUrlOpener.cpp
+    platform/InMemoryUrlOpener.h
+    platform/WindowPlacement.h platform/WindowPlacement.cpp
+    platform/RememberedWindowGeometry.h platform/RememberedWindowGeometry.cpp
     platform/PlatformChannels.h platform/PlatformChannels.cpp
 )

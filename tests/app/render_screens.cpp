@@ -2,8 +2,7 @@
 // to look at (scripts/screens.sh). Runs offscreen on an in-memory composition root.
 #include "core/AppContext.h"
 #include "core/AppRouter.h"
-#include "platform/InMemoryPreferences.h"
-#include "platform/InMemorySecureStore.h"
+#include "support/InMemoryPlatform.h"
 #include "zelkcore.h"
 
 #include <QDir>
@@ -114,15 +113,10 @@ void save(QQuickWindow* window, const QString& path) {
 }
 
 void renderTheme(const QString& mode, const QDir& out) {
-    auto preferences = std::make_unique<zelk::InMemoryPreferences>();
-    preferences->setString(QStringLiteral("zelk_theme_mode"), mode);
-    zelk::AppContext context(zelk::PlatformLayers{
-        .secureStore = std::make_unique<zelk::InMemorySecureStore>(),
-        .preferences = std::move(preferences),
-        .channels = nullptr,
-        .serverUrl = QUrl(QStringLiteral("http://127.0.0.1:1")),
-        .launchLocation = QStringLiteral("/"),
-    });
+    zelk::PlatformLayers platform =
+        zelk::test::inMemoryPlatform(QUrl(QStringLiteral("http://127.0.0.1:1")));
+    platform.preferences->setString(QStringLiteral("zelk_theme_mode"), mode);
+    zelk::AppContext context(std::move(platform));
     QQmlApplicationEngine engine;
     if (!zelk::start(engine, context))
         qFatal("the root object did not load");

@@ -1,9 +1,8 @@
 #include "core/AppContext.h"
 #include "core/AppRouter.h"
 #include "notifications/PushMessaging.h"
-#include "platform/InMemoryPreferences.h"
-#include "platform/InMemorySecureStore.h"
 #include "support/AwaitTask.h"
+#include "support/InMemoryPlatform.h"
 #include "support/WarningLog.h"
 #include "theme/AppTheme.h"
 #include "theme/ThemeModeController.h"
@@ -13,6 +12,7 @@
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -21,16 +21,11 @@
 
 namespace {
 zelk::PlatformLayers inMemoryPlatform(const QString& storedThemeMode) {
-    auto preferences = std::make_unique<zelk::InMemoryPreferences>();
+    zelk::PlatformLayers platform =
+        zelk::test::inMemoryPlatform(QUrl(QStringLiteral("http://127.0.0.1:1")));
     if (!storedThemeMode.isEmpty())
-        preferences->setString(QStringLiteral("zelk_theme_mode"), storedThemeMode);
-    return {
-        .secureStore = std::make_unique<zelk::InMemorySecureStore>(),
-        .preferences = std::move(preferences),
-        .channels = nullptr,
-        .serverUrl = QUrl(QStringLiteral("http://127.0.0.1:1")),
-        .launchLocation = QStringLiteral("/"),
-    };
+        platform.preferences->setString(QStringLiteral("zelk_theme_mode"), storedThemeMode);
+    return platform;
 }
 } // namespace
 
@@ -159,6 +154,25 @@ private slots:
         QTRY_VERIFY(currentScreen()->hasActiveFocus());
         QTest::keyClick(window(), Qt::Key_Escape);
         QTRY_COMPARE(router->location(), QStringLiteral("/chats"));
+        QVERIFY2(m_warnings->isEmpty(), qPrintable(m_warnings->text()));
+    }
+
+    // The offscreen screen is 800 x 600: lower than the window likes to be.
+    void opensWithinTheScreenWhereItWasLeft() {
+        startApp({});
+        QVERIFY(QTest::qWaitForWindowExposed(window()));
+        const QRect screenArea = window()->screen()->availableGeometry();
+        QVERIFY(screenArea.contains(window()->geometry()));
+        // Moved right and narrowed: the window already takes the screen's whole height.
+        const QRect moved = window()->geometry().adjusted(20, 0, -60, 0);
+        QSignalSpy resized(window(), &QWindow::widthChanged);
+        window()->setGeometry(moved);
+        QTRY_VERIFY(!resized.isEmpty());
+
+        m_engine = std::make_unique<QQmlApplicationEngine>();
+        QVERIFY(zelk::start(*m_engine, *m_context));
+        QCOMPARE(window()->geometry(), moved);
+        QVERIFY(window()->isVisible());
         QVERIFY2(m_warnings->isEmpty(), qPrintable(m_warnings->text()));
     }
 

@@ -1,9 +1,8 @@
 #include "InboxScreenFixture.h"
 
 #include "core/SessionController.h"
-#include "platform/InMemoryPreferences.h"
-#include "platform/InMemorySecureStore.h"
 #include "support/AwaitTask.h"
+#include "support/InMemoryPlatform.h"
 #include "theme/ThemeModeController.h"
 #include "zelkcore.h"
 
@@ -27,15 +26,9 @@ InboxScreenFixture::InboxScreenFixture() {
     options.demo = true;
     m_server = std::make_unique<TestServer>(options);
 
-    auto preferences = std::make_unique<InMemoryPreferences>();
-    preferences->setString(u"zelk_theme_mode"_s, u"light"_s);
-    m_context = std::make_unique<AppContext>(PlatformLayers{
-        .secureStore = std::make_unique<InMemorySecureStore>(),
-        .preferences = std::move(preferences),
-        .channels = nullptr,
-        .serverUrl = m_server->baseUrl(),
-        .launchLocation = u"/"_s,
-    });
+    PlatformLayers platform = inMemoryPlatform(m_server->baseUrl());
+    platform.preferences->setString(u"zelk_theme_mode"_s, u"light"_s);
+    m_context = std::make_unique<AppContext>(std::move(platform));
 }
 
 // The screens and the engine go before the holders they read.

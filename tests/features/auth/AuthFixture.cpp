@@ -2,8 +2,7 @@
 
 #include "core/SessionController.h"
 #include "core/SessionRepository.h"
-#include "platform/InMemoryPreferences.h"
-#include "platform/InMemorySecureStore.h"
+#include "support/InMemoryPlatform.h"
 
 #include <QJsonDocument>
 #include <QTest>
@@ -16,13 +15,9 @@ AuthFixture::AuthFixture(const Session& storedSession) {
     if (storedSession.isAuthenticated())
         m_secureStore->setEntry(SessionRepository::storageKey,
                                 QString::fromUtf8(storedSession.toJsonText()));
-    m_context = std::make_unique<AppContext>(PlatformLayers{
-        .secureStore = std::move(secureStore),
-        .preferences = std::make_unique<InMemoryPreferences>(),
-        .channels = nullptr,
-        .serverUrl = m_server.baseUrl(),
-        .launchLocation = QStringLiteral("/"),
-    });
+    PlatformLayers platform = inMemoryPlatform(m_server.baseUrl());
+    platform.secureStore = std::move(secureStore);
+    m_context = std::make_unique<AppContext>(std::move(platform));
     AppContext::setCurrent(m_context.get());
 }
 

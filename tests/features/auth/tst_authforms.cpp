@@ -6,8 +6,7 @@
 #include "features/auth/SessionBootstrapController.h"
 #include "features/auth/SignInController.h"
 #include "features/auth/SignUpController.h"
-#include "platform/InMemoryPreferences.h"
-#include "platform/InMemorySecureStore.h"
+#include "support/InMemoryPlatform.h"
 
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -160,13 +159,7 @@ private slots:
         QVERIFY(closed.listen(QHostAddress::LocalHost));
         const quint16 port = closed.serverPort();
         closed.close();
-        AppContext offline(PlatformLayers{
-            .secureStore = std::make_unique<InMemorySecureStore>(),
-            .preferences = std::make_unique<InMemoryPreferences>(),
-            .channels = nullptr,
-            .serverUrl = QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)),
-            .launchLocation = QStringLiteral("/"),
-        });
+        AppContext offline(inMemoryPlatform(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port))));
         AppContext::setCurrent(&offline);
         auto form = makeForm(false);
         submit(*form, QStringLiteral("alice"), QStringLiteral("secret-pw"));
