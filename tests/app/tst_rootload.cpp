@@ -213,6 +213,37 @@ private slots:
         QTest::qWait(50);
         QVERIFY2(m_warnings->isEmpty(), qPrintable(m_warnings->text()));
     }
+    // Screens bind to the lifecycle and hand tapped links to the opener through AppContext.
+    void platformLayersAreReachableFromQml() {
+        startApp({});
+        QQmlComponent component(m_engine.get());
+        component.setData(R"(
+            import QtQml
+            import Zelk
+            QtObject {
+                readonly property bool foreground: AppContext.appLifecycle.foreground
+                function open(address) { return AppContext.urlOpener.open(address) }
+            })",
+                          QUrl(QStringLiteral("qrc:/platform-check.qml")));
+        std::unique_ptr<QObject> check(component.create());
+        QVERIFY2(check, qPrintable(component.errorString()));
+        QVERIFY(check->property("foreground").toBool());
+        static_cast<zelk::InMemoryAppLifecycle*>(m_context->appLifecycle())->setForeground(false);
+        QVERIFY(!check->property("foreground").toBool());
+
+        const auto open = [&check](const QString& address) {
+            QVariant opened;
+            QMetaObject::invokeMethod(check.get(), "open", Q_RETURN_ARG(QVariant, opened),
+                                      Q_ARG(QVariant, QVariant(address)));
+            return opened.toBool();
+        };
+        QVERIFY(open(QStringLiteral("https://example.com/a")));
+        QVERIFY(!open(QStringLiteral("file:///etc/passwd")));
+        QCOMPARE(static_cast<zelk::InMemoryUrlOpener*>(m_context->urlOpener())->opened(),
+                 QList<QUrl>{QUrl(QStringLiteral("https://example.com/a"))});
+        QVERIFY2(m_warnings->isEmpty(), qPrintable(m_warnings->text()));
+    }
+
     // Runs last: it ends the application's event loop.
     void closingTheWindowQuits() {
         startApp({});
