@@ -3,9 +3,8 @@
 #include "core/SessionController.h"
 #include "core/SessionRepository.h"
 #include "core/inbox/InboxController.h"
-#include "platform/InMemoryPreferences.h"
-#include "platform/InMemorySecureStore.h"
 #include "support/AwaitTask.h"
+#include "support/InMemoryPlatform.h"
 
 #include <QTest>
 
@@ -20,13 +19,9 @@ ChatPerson::ChatPerson(const QUrl& serverUrl, const TestUser& user)
                           .hasRestored = true};
     auto secureStore = std::make_unique<InMemorySecureStore>();
     secureStore->setEntry(SessionRepository::storageKey, QString::fromUtf8(session.toJsonText()));
-    m_context = std::make_unique<AppContext>(PlatformLayers{
-        .secureStore = std::move(secureStore),
-        .preferences = std::make_unique<InMemoryPreferences>(),
-        .channels = nullptr,
-        .serverUrl = serverUrl,
-        .launchLocation = QStringLiteral("/"),
-    });
+    PlatformLayers platform = inMemoryPlatform(serverUrl);
+    platform.secureStore = std::move(secureStore);
+    m_context = std::make_unique<AppContext>(std::move(platform));
     SessionController* restored = m_context->sessionProvider();
     if (!QTest::qWaitFor([restored] { return restored->state().hasRestored; }))
         qFatal("the stored session was never restored");
