@@ -127,6 +127,35 @@ private slots:
         QCOMPARE(alice->composer()->replyingToValue().messageId, first);
     }
 
+    // Events as a faulty or late service might send them, fed to the room's client directly.
+    void outOfOrderAndForeignEventsChangeNothingBack() {
+        auto alice = m_alice->openJoined(m_room);
+        const QString id = send(*alice, u"статус"_s);
+        QTRY_VERIFY(!find(*alice, id)->isPending);
+        const ChatMessage echo = *find(*alice, id);
+        ChatRealtimeClient& client = alice->connection()->realtimeClient();
+
+        emit client.acks({id, u"displayed"_s});
+        emit client.acks({id, u"sent"_s});
+        emit client.acks({id, u"received"_s});
+        emit client.messages(echo.copyWith({.deliveryStatus = u"sent"_s}));
+        QCOMPARE(find(*alice, id)->deliveryStatus, u"displayed"_s);
+        QCOMPARE(messageIds(*alice), QStringList{id});
+
+        ChatMessage foreign = echo;
+        foreign.messageId = u"elsewhere-1"_s;
+        foreign.roomId = u"direct_someone__else"_s;
+        emit client.messages(foreign);
+        emit client.acks({u"unknown"_s, u"displayed"_s});
+        emit client.editedMessages({foreign.roomId, id, u"чужая правка"_s, echo.sentAt});
+        emit client.reactions({foreign.roomId, id, {{u"👍"_s, 5, false}}});
+        emit client.queued({foreign.roomId, id});
+        QCOMPARE(messageIds(*alice), QStringList{id});
+        QCOMPARE(find(*alice, id)->ciphertext, u"статус"_s);
+        QVERIFY(find(*alice, id)->reactions.isEmpty());
+        QCOMPARE(alice->errorText(), QString());
+    }
+
     void editDeletionAndReactionsReachTheOtherSide() {
         auto alice = m_alice->openJoined(m_room);
         auto bob = m_bob->openJoined(m_room);
