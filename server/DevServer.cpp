@@ -132,7 +132,7 @@ bool DevServer::listen() {
         qCWarning(lcServer).noquote() << "not an IP address:" << m_options.host;
         return false;
     }
-    m_port = m_parts->frontEnd.listen(address, m_options.port);
+    m_port = m_parts->frontEnd.serve(address, m_options.port, m_options.connectionLimits);
     return m_port != 0;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "http/ConnectionLimits.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -17,6 +19,8 @@ struct DevServerOptions {
     qint64 maxUploadBytes = 50LL * 1024 * 1024;
     // The converter for compatible audio; empty means "ffmpeg" found on PATH.
     QString ffmpegPath;
+    // Request heads and bodies.
+    ConnectionLimits connectionLimits;
 };
 
 } // namespace zelk::server

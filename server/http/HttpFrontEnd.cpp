@@ -3,6 +3,7 @@
 #include "ServerLog.h"
 #include "http/ApiError.h"
 #include "http/ApiRouter.h"
+#include "http/ConnectionGuard.h"
 #include "http/PendingReply.h"
 
 #include <QHttpServerRequest>
@@ -45,6 +46,24 @@ HttpFrontEnd::HttpFrontEnd(const ApiRouter& router, Authenticator authenticator,
     , m_router(router)
     , m_authenticator(std::move(authenticator)) {}
 
+quint16 HttpFrontEnd::serve(const QHostAddress& address, quint16 port,
+                            const ConnectionLimits& limits) {
+    auto bodyLimit = [this](const QByteArray& method, const QByteArray& encodedPath) {
+        const ApiRouter::Match match = m_router.match(method, ApiRouter::splitPath(encodedPath));
+        if (!match.route)
+            return BodyLimit{ApiRouter::kJsonBodyLimit, QStringLiteral("payload_too_large")};
+        return BodyLimit{match.route->maxBodyBytes, match.route->oversizeError};
+    };
+    auto* guard = new ConnectionGuard(limits, std::move(bodyLimit), this);
+    if (!guard->listen(address, port)) {
+        qCWarning(lcServer).noquote() << "cannot listen:" << guard->errorString();
+        delete guard;
+        return 0;
+    }
+    bind(guard);
+    return guard->serverPort();
+}
+
 bool HttpFrontEnd::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
     const QByteArray method = methodName(request.method());
     const QByteArray path = request.url().path(QUrl::FullyEncoded).toUtf8();
@@ -57,6 +76,8 @@ bool HttpFrontEnd::handleRequest(const QHttpServerRequest& request, QTcpSocket* 
         return true;
     }
     auto reply = std::make_shared<PendingReply>(makeResponder(request, socket), method, path);
+    if (request.body().size() >= kLargeBodyBytes)
+        reply->closeConnectionAfterSending();
 
     reply->sendResultOf([&]() -> std::optional<HttpReply> {
         const ApiRouter::Match match = m_router.match(method, ApiRouter::splitPath(path));
@@ -64,9 +85,6 @@ bool HttpFrontEnd::handleRequest(const QHttpServerRequest& request, QTcpSocket* 
             throw match.pathKnown ? ApiError::withCode(405, QStringLiteral("method_not_allowed"))
                                   : ApiError::notFound(QStringLiteral("not_found"));
         }
-        if (request.body().size() > match.route->maxBodyBytes)
-            throw ApiError::withCode(413, match.route->oversizeError);
-
         ApiRequest apiRequest{method,         match.args,        request.query(),
                               request.body(), request.headers(), {}};
         if (match.route->access == ApiRouter::Access::SignedIn) {

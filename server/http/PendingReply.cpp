@@ -29,7 +29,11 @@ void PendingReply::send(const HttpReply& reply) {
         m_responder.writeHeader(name, value);
     m_responder.writeHeader(QByteArrayLiteral("Content-Length"),
                             QByteArray::number(reply.body.size()));
+    if (m_closeAfterSending)
+        m_responder.writeHeader(QByteArrayLiteral("Connection"), QByteArrayLiteral("close"));
     m_responder.writeBody(reply.body);
+    if (m_closeAfterSending)
+        m_socket->disconnectFromHost();
 }
 
 void PendingReply::sendResultOf(const std::function<std::optional<HttpReply>()>& work) {

@@ -20,6 +20,8 @@ public:
     PendingReply(const PendingReply&) = delete;
     PendingReply& operator=(const PendingReply&) = delete;
 
+    // The connection ends once this answer is written (and the answer says so).
+    void closeConnectionAfterSending() { m_closeAfterSending = true; }
     void send(const HttpReply& reply);
     // Sends what work returns (nothing when it has arranged to answer later),
     // or the error answer when it throws.
@@ -32,6 +34,7 @@ private:
     QByteArray m_path;
     QElapsedTimer m_timer;
     bool m_sent = false;
+    bool m_closeAfterSending = false;
 };
 
 } // namespace zelk::server

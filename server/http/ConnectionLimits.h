@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <chrono>
+
+namespace zelk::server {
+
+// What one client connection may hold of the service: the guard in front of the HTTP server
+// enforces these before a request reaches a route.
+struct ConnectionLimits {
+    // The request line and headers together, and how many header lines.
+    qsizetype maxHeadBytes = 64 * 1024;
+    int maxHeaders = 100;
+    // How long a refused connection stays half-closed so that its client reads the answer.
+    std::chrono::milliseconds refusalGrace{5000};
+};
+
+// A request body of at least this size is answered on a connection that then closes, so the
+// memory that held it goes back at once.
+constexpr qint64 kLargeBodyBytes = 1024 * 1024;
+
+} // namespace zelk::server
