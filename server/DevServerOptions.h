@@ -19,7 +19,7 @@ struct DevServerOptions {
     qint64 maxUploadBytes = 50LL * 1024 * 1024;
     // The converter for compatible audio; empty means "ffmpeg" found on PATH.
     QString ffmpegPath;
-    // Request heads and bodies.
+    // Request heads, bodies' pauses, idle time and connections per address.
     ConnectionLimits connectionLimits;
 };
 

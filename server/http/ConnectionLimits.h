@@ -12,8 +12,12 @@ struct ConnectionLimits {
     // The request line and headers together, and how many header lines.
     qsizetype maxHeadBytes = 64 * 1024;
     int maxHeaders = 100;
-    // How long a refused connection stays half-closed so that its client reads the answer.
-    std::chrono::milliseconds refusalGrace{5000};
+    // From a request's first byte to the end of its head, and the longest pause in its body.
+    std::chrono::milliseconds headTimeout{5000};
+    // A kept-alive connection with no request in progress.
+    std::chrono::milliseconds idleTimeout{30000};
+    // Open connections (WebSockets included) from one peer address.
+    int maxConnectionsPerAddress = 256;
 };
 
 // A request body of at least this size is answered on a connection that then closes, so the

@@ -48,10 +48,11 @@ GuardedConnection::GuardedConnection(QTcpSocket* socket, const ConnectionLimits&
     , m_bodyLimit(std::move(bodyLimit))
     , m_httpServer(httpServer) {
     m_timer.setSingleShot(true);
-    connect(&m_timer, &QTimer::timeout, socket, &QTcpSocket::abort);
+    connect(&m_timer, &QTimer::timeout, this, &GuardedConnection::onTimeout);
     // Made before the HTTP server connects its own, so this one runs first on every chunk.
     connect(socket, &QTcpSocket::readyRead, this, &GuardedConnection::onReadyRead);
     connect(socket, &QTcpSocket::bytesWritten, this, &GuardedConnection::onBytesWritten);
+    m_timer.start(m_limits.headTimeout);
 }
 
 GuardedConnection::~GuardedConnection() {
@@ -76,10 +77,14 @@ void GuardedConnection::onReadyRead() {
         offset += taken;
         if (m_bodyLeft == 0)
             finishRequest();
+        else
+            m_timer.start(m_limits.headTimeout); // the longest pause inside a body
     }
 }
 
 qint64 GuardedConnection::readHead(qint64 offset, qint64 available) {
+    if (m_head.isEmpty())
+        m_timer.start(m_limits.headTimeout);
     // At most one byte past the limit: enough to know it is broken.
     const qint64 wanted = std::min(available - offset, m_limits.maxHeadBytes + 1 - m_head.size());
     const QByteArray chunk = m_socket->peek(offset + wanted).mid(offset);
@@ -121,6 +126,7 @@ void GuardedConnection::onHeadComplete() {
 }
 
 void GuardedConnection::startBody(qint64 length) {
+    ++m_requests;
     m_carriedLargeBody = m_carriedLargeBody || length >= kLargeBodyBytes;
     m_bodyLeft = length;
     if (length == 0) {
@@ -128,15 +134,32 @@ void GuardedConnection::startBody(qint64 length) {
         return;
     }
     m_state = State::Body;
+    m_timer.start(m_limits.headTimeout);
 }
 
 void GuardedConnection::finishRequest() {
     m_state = State::Head;
+    // No clock while the answer is owed: some take long (audio conversion).
+    m_timer.stop();
 }
 
 void GuardedConnection::onBytesWritten() {
-    if (m_state == State::Refused && m_socket->bytesToWrite() == 0)
+    if (m_socket->bytesToWrite() > 0)
+        return;
+    if (m_state == State::Refused)
         shutDownSending();
+    else if (m_state == State::Head && m_head.isEmpty())
+        m_timer.start(m_limits.idleTimeout); // answered; now idle until the next request
+}
+
+void GuardedConnection::onTimeout() {
+    const bool idle = m_state == State::Head && m_head.isEmpty() && m_requests > 0;
+    qCInfo(lcServer).noquote() << (idle ? "closing an idle connection"
+                                        : "closing a connection whose request stalled");
+    if (idle)
+        m_socket->disconnectFromHost();
+    else
+        m_socket->abort();
 }
 
 void GuardedConnection::refuse(int status, const QString& error, const QByteArray& method,
@@ -151,7 +174,7 @@ void GuardedConnection::refuse(int status, const QString& error, const QByteArra
     if (m_socket->bytesToWrite() == 0)
         shutDownSending();
     // Time for the client to read the answer before the connection goes.
-    m_timer.start(m_limits.refusalGrace);
+    m_timer.start(m_limits.headTimeout);
 }
 
 void GuardedConnection::discardInput() {
@@ -172,6 +195,7 @@ void GuardedConnection::shutDownSending() {
 
 void GuardedConnection::handOver() {
     m_state = State::HandedOver;
+    m_timer.stop();
     disconnect(m_socket, nullptr, this, nullptr);
 }
 

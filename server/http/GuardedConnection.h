@@ -27,8 +27,8 @@ using BodyLimitLookup =
 // Watches one client connection for the HTTP server behind it. It is the first to see each
 // chunk that arrives, follows where every request head and body begins and ends, and refuses
 // (with its own answer, before the HTTP server reads the bytes) a head over the limits or a
-// body over its route's limit. A WebSocket upgrade leaves the socket to the realtime side. Lives as
-// a child of its socket.
+// body over its route's limit, and closes a request that stalls or a connection left idle.
+// A WebSocket upgrade leaves the socket to the realtime side. Lives as a child of its socket.
 class GuardedConnection : public QObject {
     Q_OBJECT
 
@@ -43,6 +43,7 @@ private:
 
     void onReadyRead();
     void onBytesWritten();
+    void onTimeout();
     // Reads head bytes from offset of what is available; returns the bytes consumed.
     qint64 readHead(qint64 offset, qint64 available);
     void onHeadComplete();
@@ -63,6 +64,7 @@ private:
     QByteArray m_head;
     int m_headLineEnds = 0;
     qint64 m_bodyLeft = 0;
+    int m_requests = 0;
     bool m_sendingShutDown = false;
     bool m_carriedLargeBody = false;
 };

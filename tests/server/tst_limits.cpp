@@ -1,7 +1,9 @@
 // What one client connection may hold of the service: head size and header count, bodies
-// refused by their declared length.
+// refused by their declared length, stalled and idle connections, connections per address.
+#include "RealtimeTestClient.h"
 #include "TestServer.h"
 
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
@@ -11,6 +13,7 @@
 #include <memory>
 
 using namespace zelk::test;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -62,6 +65,8 @@ private slots:
         QLoggingCategory::setFilterRules(QStringLiteral("zelk.server.info=false"));
         zelk::server::DevServerOptions options;
         options.maxUploadBytes = 1000;
+        options.connectionLimits.headTimeout = 150ms;
+        options.connectionLimits.idleTimeout = 150ms;
         m_server = std::make_unique<TestServer>(options);
     }
 
@@ -123,7 +128,67 @@ private slots:
         QVERIFY(!connection.closed());
     }
 
+    void stalledRequestsAreClosed_data() {
+        QTest::addColumn<QByteArray>("request");
+        QTest::newRow("nothing sent") << QByteArray();
+        QTest::newRow("half a request line") << QByteArray("GET /v1/pro");
+        QTest::newRow("head without its end") << QByteArray("GET /v1/profile HTTP/1.1\r\nA: b\r\n");
+        QTest::newRow("body cut short")
+            << QByteArray("POST /v1/messages HTTP/1.1\r\nContent-Length: 10\r\n\r\n{\"a\"");
+    }
+
+    void stalledRequestsAreClosed() {
+        QFETCH(QByteArray, request);
+        RawConnection connection(m_server->port());
+        connection.write(request);
+        QTRY_VERIFY(connection.closed());
+        QCOMPARE(connection.answers(), 0);
+    }
+
+    void idleKeptAliveConnectionIsClosedAfterItsAnswer() {
+        RawConnection connection(m_server->port());
+        connection.write("GET /v1/profile HTTP/1.1\r\n\r\n");
+        QTRY_COMPARE(connection.answers(), 1);
+        QTRY_VERIFY(connection.closed());
+    }
+
+    void webSocketIsNotClosedAsIdle() {
+        RealtimeTestClient client(m_server->baseUrl());
+        QTRY_COMPARE(client.socket().state(), QAbstractSocket::ConnectedState);
+        QTest::qWait(600); // several idle and head time limits
+        QCOMPARE(client.socket().state(), QAbstractSocket::ConnectedState);
+    }
+
+    void connectionsPerAddressAreCapped() {
+        zelk::server::DevServerOptions options;
+        options.connectionLimits.maxConnectionsPerAddress = 2;
+        TestServer server(options);
+        std::vector<std::unique_ptr<RawConnection>> open;
+        for (int i = 0; i < 2; ++i) {
+            open.push_back(std::make_unique<RawConnection>(server.port()));
+            open.back()->write("GET /v1/profile HTTP/1.1\r\nConnection: keep-alive\r\n\r\n");
+            QTRY_COMPARE(open.back()->answers(), 1);
+        }
+        RawConnection third(server.port());
+        QTRY_VERIFY(third.closed());
+        QCOMPARE(third.answers(), 0);
+
+        open.front()->close();
+        QTRY_VERIFY(open.front()->closed());
+        QTRY_VERIFY(isServedOnANewConnection(server.port()));
+    }
+
 private:
+    static bool isServedOnANewConnection(quint16 port) {
+        RawConnection connection(port);
+        connection.write("GET /v1/profile HTTP/1.1\r\n\r\n");
+        QElapsedTimer waited;
+        waited.start();
+        while (connection.answers() == 0 && !connection.closed() && waited.elapsed() < 2000)
+            QTest::qWait(10);
+        return connection.answers() == 1;
+    }
+
     std::unique_ptr<TestServer> m_server;
 };
 
