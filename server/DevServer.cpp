@@ -62,7 +62,7 @@ struct DevServer::Parts {
         , contacts(db)
         , files(db, options.dataDir + QStringLiteral("/files"))
         , converter(options.ffmpegPath, options.dataDir + QStringLiteral("/compatible-audio"),
-                    owner)
+                    AudioConverter::kDefaultMaxRunning, owner)
         , authRoutes(accounts, owner)
         , profileRoutes(profiles, rooms)
         , roomRoutes(rooms, accounts, contacts)

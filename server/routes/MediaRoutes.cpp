@@ -77,7 +77,7 @@ void MediaRoutes::registerOn(ApiRouter& router) {
     router.addAsync(
         "GET", QStringLiteral("/media/compatible-audio/{}"),
         [this](const ApiRequest& request, std::shared_ptr<PendingReply> reply) {
-            const std::optional<StoredFile> source = m_files.findByName(request.args[0]);
+            const std::optional<StoredFile> source = m_files.findByMediaName(request.args[0]);
             if (!source)
                 throw fileNotFound();
             if (!m_converter.isAvailable())

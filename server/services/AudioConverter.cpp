@@ -25,25 +25,45 @@ QString findProgram(const QString& configured) {
 
 } // namespace
 
-AudioConverter::AudioConverter(const QString& ffmpegPath, QString cacheFolder, QObject* parent)
+AudioConverter::AudioConverter(const QString& ffmpegPath, QString cacheFolder, int maxRunning,
+                               QObject* parent)
     : QObject(parent)
     , m_program(findProgram(ffmpegPath))
-    , m_cacheFolder(std::move(cacheFolder)) {
+    , m_cacheFolder(std::move(cacheFolder))
+    , m_maxRunning(std::max(1, maxRunning)) {
     QDir().mkpath(m_cacheFolder);
 }
 
 void AudioConverter::convert(const StoredFile& source, Done done) {
-    const QString target =
-        m_cacheFolder + QLatin1Char('/') + source.fileId + QStringLiteral(".m4a");
+    const QString target = targetFor(source.fileId);
     if (QFileInfo::exists(target)) {
         done(target);
+        return;
+    }
+    if (m_failed.contains(source.fileId)) {
+        done(QString());
         return;
     }
     QList<Done>& waiting = m_waiting[source.fileId];
     waiting.append(std::move(done));
     if (waiting.size() > 1)
-        return; // the running conversion answers everyone
+        return; // the conversion already running or queued answers everyone
+    m_queued.enqueue(source);
+    startQueued();
+}
 
+QString AudioConverter::targetFor(const QString& fileId) const {
+    return m_cacheFolder + QLatin1Char('/') + fileId + QStringLiteral(".m4a");
+}
+
+void AudioConverter::startQueued() {
+    while (m_running < m_maxRunning && !m_queued.isEmpty())
+        start(m_queued.dequeue());
+}
+
+void AudioConverter::start(const StoredFile& source) {
+    ++m_running;
+    const QString target = targetFor(source.fileId);
     const QString partial = target + QStringLiteral(".part");
     auto* process = new QProcess(this);
     process->setProgram(m_program);
@@ -81,9 +101,13 @@ void AudioConverter::convert(const StoredFile& source, Done done) {
 }
 
 void AudioConverter::finish(const QString& fileId, const QString& path) {
+    --m_running;
+    if (path.isEmpty())
+        m_failed.insert(fileId);
     const QList<Done> waiting = m_waiting.take(fileId);
     for (const Done& done : waiting)
         done(path);
+    startQueued();
 }
 
 } // namespace zelk::server

@@ -20,9 +20,13 @@ constexpr int kMaxFileNameLength = 200;
 
 } // namespace
 
+QString StoredFile::mediaName() const {
+    return fileId + QLatin1Char('-') + fileName;
+}
+
 QString StoredFile::url() const {
     return QStringLiteral("/media/") + fileId + QLatin1Char('/') +
-           QString::fromLatin1(QUrl::toPercentEncoding(fileName));
+           QString::fromLatin1(QUrl::toPercentEncoding(mediaName()));
 }
 
 QJsonObject StoredFile::toJson() const {
@@ -38,6 +42,23 @@ FileStore::FileStore(Database& db, QString folder)
     , m_folder(std::move(folder)) {
     if (!QDir().mkpath(m_folder))
         throw std::runtime_error("cannot create the files folder");
+    keepBareNamesOfEarlierFiles();
+}
+
+// Once per data folder: the files stored until now are marked as found by their bare name too,
+// in the same transaction that adds the mark, so no file stored later ever gets it.
+void FileStore::keepBareNamesOfEarlierFiles() {
+    const bool marked =
+        m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('files') "
+                                   "WHERE name = 'found_by_bare_name'"))
+            .toInt() > 0;
+    if (marked)
+        return;
+    m_db.transaction([&] {
+        m_db.exec(QStringLiteral(
+            "ALTER TABLE files ADD COLUMN found_by_bare_name INTEGER NOT NULL DEFAULT 0"));
+        m_db.exec(QStringLiteral("UPDATE files SET found_by_bare_name = 1"));
+    });
 }
 
 StoredFile FileStore::save(const QString& ownerId, const QString& fileName, const QString& mimeType,
@@ -64,8 +85,15 @@ std::optional<StoredFile> FileStore::find(const QString& fileId) const {
     return findWhere(QStringLiteral("file_id = ?"), fileId);
 }
 
-std::optional<StoredFile> FileStore::findByName(const QString& fileName) const {
-    return findWhere(QStringLiteral("file_name = ?"), fileName);
+std::optional<StoredFile> FileStore::findByMediaName(const QString& mediaName) const {
+    static const QRegularExpression withFileId(
+        QStringLiteral("^([0-9a-f]{%1})-").arg(kFileIdBytes * 2));
+    if (const QRegularExpressionMatch match = withFileId.match(mediaName); match.hasMatch()) {
+        const std::optional<StoredFile> file = find(match.captured(1));
+        if (file && file->mediaName() == mediaName)
+            return file;
+    }
+    return findWhere(QStringLiteral("file_name = ? AND found_by_bare_name = 1"), mediaName);
 }
 
 std::optional<StoredFile> FileStore::findWhere(const QString& condition,

@@ -17,7 +17,10 @@ struct StoredFile {
     qint64 sizeBytes = 0;
     QString path; // on this machine; never derived from anything a client sent
 
-    // /media/{fileId}/{fileName}, relative and URL-encoded.
+    // The last segment of the media address: "{fileId}-{fileName}", unique and unguessable,
+    // still ending in the file's own extension.
+    QString mediaName() const;
+    // /media/{fileId}/{mediaName}, relative and URL-encoded.
     QString url() const;
     QJsonObject toJson() const;
 };
@@ -30,8 +33,9 @@ public:
     StoredFile save(const QString& ownerId, const QString& fileName, const QString& mimeType,
                     const QByteArray& data);
     std::optional<StoredFile> find(const QString& fileId) const;
-    // The newest upload stored under that file name.
-    std::optional<StoredFile> findByName(const QString& fileName) const;
+    // The file whose media name this is. A bare file name finds only the newest of the files
+    // stored before media names carried the file id (stored messages keep their addresses).
+    std::optional<StoredFile> findByMediaName(const QString& mediaName) const;
 
     // A client's file name reduced to its last path part, without control characters and
     // bidirectional controls.
@@ -40,6 +44,7 @@ public:
     static QString cleanMimeType(const QByteArray& contentType);
 
 private:
+    void keepBareNamesOfEarlierFiles();
     std::optional<StoredFile> findWhere(const QString& condition, const QString& value) const;
 
     Database& m_db;

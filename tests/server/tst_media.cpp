@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QLoggingCategory>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -46,8 +48,9 @@ private slots:
         QCOMPARE(file.value("mimeType").toString(), QStringLiteral("application/octet-stream"));
         QCOMPARE(file.value("sizeBytes"), QJsonValue(256));
         const QString url = file.value("url").toString();
-        QCOMPARE(url, "/media/" + file.value("fileId").toString() +
-                          "/%D0%BE%D1%82%D1%87%D1%91%D1%82%201.bin");
+        const QString fileId = file.value("fileId").toString();
+        QCOMPARE(url,
+                 "/media/" + fileId + '/' + fileId + "-%D0%BE%D1%82%D1%87%D1%91%D1%82%201.bin");
         m_url = url;
     }
 
@@ -149,22 +152,51 @@ private slots:
         TestServer server(options);
         ServerTestClient http(server.baseUrl());
         const TestUser user = server.signUp("voices");
-        QCOMPARE(http.send("POST", "/v1/files/upload",
-                           multipartBody("voice-42.webm", "audio/webm", webm), user.token,
-                           kMultipart)
-                     .status,
-                 201);
+        const HttpResult uploaded =
+            http.send("POST", "/v1/files/upload",
+                      multipartBody("voice-42.webm", "audio/webm", webm), user.token, kMultipart);
+        QCOMPARE(uploaded.status, 201);
+        const QString compatible = "/media/compatible-audio/" + lastSegmentOfUrl(uploaded);
 
-        const HttpResult converted = http.get("/media/compatible-audio/voice-42.webm");
+        const HttpResult converted = http.get(compatible);
         QCOMPARE(converted.status, 200);
         QCOMPARE(converted.header("Content-Type"), QByteArray("audio/mp4"));
         QCOMPARE(converted.body.mid(4, 4), QByteArray("ftyp"));
-        QCOMPARE(http.get("/media/compatible-audio/voice-42.webm").body, converted.body);
-        const HttpResult ranged = http.send("GET", "/media/compatible-audio/voice-42.webm", {}, {},
-                                            {{"Range", "bytes=0-7"}});
+        QCOMPARE(http.get(compatible).body, converted.body);
+        const HttpResult ranged = http.send("GET", compatible, {}, {}, {{"Range", "bytes=0-7"}});
         QCOMPARE(ranged.status, 206);
         QCOMPARE(ranged.body, converted.body.left(8));
         QCOMPARE(http.get("/media/compatible-audio/unknown.webm").status, 404);
+    }
+
+    // Media addresses end in "{fileId}-{name}"; a bare name finds only files stored before
+    // that, which a data folder marks once when the service first starts on it. Without
+    // ffmpeg a file that is found answers 503, one that is not 404.
+    void compatibleAudioByBareNameOnlyForEarlierFiles() {
+        zelk::server::DevServerOptions options;
+        options.ffmpegPath = QStringLiteral("/nonexistent/ffmpeg");
+        TestServer server(options);
+        ServerTestClient http(server.baseUrl());
+        const TestUser user = server.signUp("earlier");
+        const HttpResult earlier = http.send("POST", "/v1/files/upload",
+                                             multipartBody("earlier voice.ogg", "audio/ogg", "abc"),
+                                             user.token, kMultipart);
+        const QString segment = lastSegmentOfUrl(earlier);
+        QVERIFY(segment.startsWith(fileOf(earlier).value("fileId").toString() + "-earlier"));
+        QCOMPARE(fileOf(earlier).value("fileName").toString(), QStringLiteral("earlier voice.ogg"));
+        QCOMPARE(http.get("/media/compatible-audio/" + segment).status, 503);
+        QCOMPARE(http.get("/media/compatible-audio/earlier%20voice.ogg").status, 404);
+
+        forgetBareNameMarks(server.dataDir());
+        server.restart();
+        http.setBaseUrl(server.baseUrl());
+        QCOMPARE(http.get("/media/compatible-audio/earlier%20voice.ogg").status, 503);
+        QCOMPARE(http.get("/media/compatible-audio/" + segment).status, 503);
+        const HttpResult later =
+            http.send("POST", "/v1/files/upload", multipartBody("later.ogg", "audio/ogg", "abc"),
+                      server.signIn("earlier").token, kMultipart);
+        QCOMPARE(http.get("/media/compatible-audio/later.ogg").status, 404);
+        QCOMPARE(http.get("/media/compatible-audio/" + lastSegmentOfUrl(later)).status, 503);
     }
 
     void compatibleAudioWithoutFfmpeg() {
@@ -173,14 +205,34 @@ private slots:
         TestServer server(options);
         ServerTestClient http(server.baseUrl());
         const TestUser user = server.signUp("quiet");
-        http.send("POST", "/v1/files/upload", multipartBody("v.webm", "audio/webm", "abc"),
-                  user.token, kMultipart);
-        const HttpResult result = http.get("/media/compatible-audio/v.webm");
+        const HttpResult uploaded =
+            http.send("POST", "/v1/files/upload", multipartBody("v.webm", "audio/webm", "abc"),
+                      user.token, kMultipart);
+        const HttpResult result = http.get("/media/compatible-audio/" + lastSegmentOfUrl(uploaded));
         QCOMPARE(result.status, 503);
         QCOMPARE(result.json().value("error").toString(), QStringLiteral("ffmpeg_unavailable"));
     }
 
 private:
+    static QJsonObject fileOf(const HttpResult& upload) {
+        return upload.json().value("file").toObject();
+    }
+
+    static QString lastSegmentOfUrl(const HttpResult& upload) {
+        return fileOf(upload).value("url").toString().section('/', -1);
+    }
+
+    // Makes the data folder look as it did before media addresses carried the file id.
+    static void forgetBareNameMarks(const QString& dataDir) {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "earlier");
+        db.setDatabaseName(dataDir + "/zelk.sqlite");
+        QVERIFY(db.open());
+        QVERIFY(QSqlQuery(db).exec("ALTER TABLE files DROP COLUMN found_by_bare_name"));
+        db.close();
+        db = {};
+        QSqlDatabase::removeDatabase("earlier");
+    }
+
     HttpResult upload(const QByteArray& fileName, const QByteArray& type, const QByteArray& data) {
         return m_http->send("POST", "/v1/files/upload", multipartBody(fileName, type, data),
                             m_alice.token, kMultipart);
