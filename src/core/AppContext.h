@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/inbox/SessionLoaders.h"
+#include "core/async/SessionLoaders.h"
 #include "zelkcore.h"
 
 #include <QObject>
@@ -66,7 +66,7 @@ class ZELKCORE_EXPORT AppContext : public QObject {
     Q_MOC_INCLUDE("core/AppRouter.h")
     Q_MOC_INCLUDE("core/SessionController.h")
     Q_MOC_INCLUDE("core/inbox/InboxController.h")
-    Q_MOC_INCLUDE("core/inbox/ProfileViewLoaders.h")
+    Q_MOC_INCLUDE("core/async/ProfileViewLoaders.h")
     Q_MOC_INCLUDE("theme/AppTheme.h")
     Q_MOC_INCLUDE("theme/ThemeModeController.h")
     Q_MOC_INCLUDE("platform/AppLifecycle.h")

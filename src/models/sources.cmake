@@ -3,6 +3,7 @@ list(APPEND ZELK_SOURCES
     models/AppNotification.h models/AppNotification.cpp
     models/AppNotificationsResult.h models/AppNotificationsResult.cpp
     models/ChatMessage.h models/ChatMessage.cpp
+    models/Contact.h models/Contact.cpp
     models/GroupInfo.h models/GroupInfo.cpp
     models/GroupMember.h models/GroupMember.cpp
     models/GroupTopic.h models/GroupTopic.cpp

@@ -2,6 +2,13 @@
 list(APPEND ZELK_QML_FILES
     widgets/AppScaffold.qml
     widgets/PrimaryButton.qml
+    widgets/ChatAvatar.qml
+    widgets/CircleIconButton.qml
+    widgets/FloatingNotice.qml
+    widgets/TintedSheet.qml
+    widgets/SheetCloseButton.qml
+    widgets/SheetTextField.qml
 )
+list(APPEND ZELK_SOURCES widgets/ContactAvatar.h widgets/ContactAvatar.cpp)
 list(APPEND ZELK_SOURCES widgets/DeliveryCheckIcon.h widgets/DeliveryCheckIcon.cpp widgets/LineIcon.h widgets/LineIcon.cpp)
 list(APPEND ZELK_SOURCES widgets/VideoNoteProgressRing.h widgets/VideoNoteProgressRing.cpp widgets/RecordingWaveform.h widgets/RecordingWaveform.cpp)

@@ -2,10 +2,10 @@
 
 #include "core/Session.h"
 #include "core/SharedTask.h"
-#include "core/inbox/AsyncValue.h"
-#include "core/inbox/Contact.h"
+#include "core/async/AsyncValue.h"
 #include "core/inbox/RoomActivityMap.h"
 #include "models/ChatMessage.h"
+#include "models/Contact.h"
 #include "zelkcore.h"
 
 #include <QHash>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/inbox/Contact.h"
 #include "core/inbox/InboxController.h"
 #include "core/inbox/SortedRows.h"
+#include "models/Contact.h"
 #include "zelkcore.h"
 
 #include <QAbstractListModel>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/inbox/Contact.h"
 #include "core/inbox/RoomActivity.h"
+#include "models/Contact.h"
 #include "zelkcore.h"
 
 #include <QHash>

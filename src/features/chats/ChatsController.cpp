@@ -5,7 +5,7 @@
 #include "core/AppRouter.h"
 #include "core/SessionController.h"
 #include "core/StartDetached.h"
-#include "core/inbox/AsyncLoaderBase.h"
+#include "core/async/AsyncLoaderBase.h"
 #include "features/chats/ContactRowText.h"
 #include "features/chats/OpenContactErrorMessage.h"
 #include "models/AppNotificationsResult.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/SessionController.h"
-#include "core/inbox/AsyncLoaderBase.h"
+#include "core/async/AsyncLoaderBase.h"
 #include "core/inbox/InboxController.h"
 #include "features/chats/ChatsListModel.h"
 #include "theme/ThemeModeController.h"

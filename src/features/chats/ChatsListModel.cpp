@@ -1,7 +1,7 @@
 #include "features/chats/ChatsListModel.h"
 
-#include "features/chats/ContactAvatar.h"
 #include "features/chats/ContactRowText.h"
+#include "widgets/ContactAvatar.h"
 
 #include <QHash>
 

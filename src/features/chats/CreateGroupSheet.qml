@@ -4,7 +4,7 @@ import Zelk
 
 // The sheet that makes a group from the user's direct contacts: a title, the members
 // chosen from a searchable list, and the main button. Always in the light colours.
-ChatsSheet {
+TintedSheet {
     id: sheet
 
     property InboxController inbox

@@ -1,7 +1,7 @@
 #include "features/chats/GroupCandidateListModel.h"
 
-#include "features/chats/ContactAvatar.h"
 #include "features/chats/GroupCandidates.h"
+#include "widgets/ContactAvatar.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -1,8 +1,8 @@
 #include "features/chats/NotificationListModel.h"
 
-#include "features/chats/ContactAvatar.h"
 #include "features/chats/ContactRowText.h"
 #include "features/chats/NotificationSheetText.h"
+#include "widgets/ContactAvatar.h"
 
 namespace zelk {
 

@@ -4,7 +4,7 @@ import Zelk
 
 // The in-app notifications, newest as the service sends them, in the dark or light colours
 // that suit the screen behind.
-ChatsSheet {
+TintedSheet {
     id: sheet
 
     required property NotificationsSheetController controller

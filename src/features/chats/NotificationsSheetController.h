@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/SessionController.h"
-#include "core/inbox/AsyncLoaderBase.h"
+#include "core/async/AsyncLoaderBase.h"
 #include "features/chats/NotificationListModel.h"
 #include "theme/ZelkThemeColors.h"
 #include "zelkcore.h"

@@ -2,7 +2,6 @@
 list(APPEND ZELK_SOURCES
     features/chats/ContactFilter.h features/chats/ContactFilter.cpp
     features/chats/ContactRowText.h features/chats/ContactRowText.cpp
-    features/chats/ContactAvatar.h features/chats/ContactAvatar.cpp
     features/chats/RowChange.h features/chats/RowChange.cpp
     features/chats/ChatsListModel.h features/chats/ChatsListModel.cpp
     features/chats/OpenContactErrorMessage.h features/chats/OpenContactErrorMessage.cpp
@@ -11,10 +10,8 @@ list(APPEND ZELK_SOURCES
 list(APPEND ZELK_QML_FILES
     features/chats/ChatsScreen.qml
     features/chats/LightChatTile.qml
-    features/chats/ChatAvatar.qml
     features/chats/UnreadBadge.qml
     features/chats/LastMessageStatusIcon.qml
-    features/chats/CircleIconButton.qml
     features/chats/ChatsBottomNav.qml
     features/chats/BottomNavItem.qml
 )
@@ -29,12 +26,8 @@ list(APPEND ZELK_SOURCES
     features/chats/NotificationsSheetController.h features/chats/NotificationsSheetController.cpp
 )
 list(APPEND ZELK_QML_FILES
-    features/chats/ChatsSheet.qml
-    features/chats/SheetTextField.qml
-    features/chats/SheetCloseButton.qml
     features/chats/GroupCandidateRow.qml
     features/chats/CreateGroupSheet.qml
     features/chats/NotificationCard.qml
     features/chats/NotificationsSheet.qml
-    features/chats/FloatingNotice.qml
 )

@@ -2,8 +2,8 @@
 
 #include "core/Session.h"
 #include "core/SessionController.h"
-#include "core/inbox/AsyncLoaderBase.h"
-#include "core/inbox/AsyncValue.h"
+#include "core/async/AsyncLoaderBase.h"
+#include "core/async/AsyncValue.h"
 
 #include <QPointer>
 

@@ -4,8 +4,8 @@
 
 #include "api/AppNotificationsApi.h"
 #include "core/AppContext.h"
+#include "core/async/SessionLoaders.h"
 #include "core/inbox/InboxController.h"
-#include "core/inbox/SessionLoaders.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickItem>

@@ -1,4 +1,4 @@
-#include "core/inbox/Contact.h"
+#include "models/Contact.h"
 
 #include "models/JsonReading.h"
 

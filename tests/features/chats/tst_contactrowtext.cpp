@@ -1,5 +1,5 @@
-#include "features/chats/ContactAvatar.h"
 #include "features/chats/ContactRowText.h"
+#include "widgets/ContactAvatar.h"
 
 #include <QDateTime>
 #include <QTest>

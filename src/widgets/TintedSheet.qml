@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Zelk
 
-// A bottom sheet of the inbox, drawn in the colours it is given rather than the theme's,
+// A bottom sheet drawn in the colours it is given rather than the theme's,
 // as tall as its content up to a share of the window.
 ZelkBottomSheet {
     id: sheet

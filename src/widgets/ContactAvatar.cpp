@@ -1,4 +1,4 @@
-#include "features/chats/ContactAvatar.h"
+#include "widgets/ContactAvatar.h"
 
 #include <QRegularExpression>
 #include <QTextBoundaryFinder>

@@ -1,4 +1,4 @@
-#include "core/inbox/ProfileViewLoaders.h"
+#include "core/async/ProfileViewLoaders.h"
 
 namespace zelk {
 

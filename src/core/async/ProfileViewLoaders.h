@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/inbox/SessionLoaders.h"
+#include "core/async/SessionLoaders.h"
 #include "zelkcore.h"
 
 #include <QHash>

@@ -1,6 +1,6 @@
 #include "core/inbox/InboxListModel.h"
 
-#include "inbox/ModelChangeLog.h"
+#include "core/inbox/ModelChangeLog.h"
 
 #include <QAbstractItemModelTester>
 #include <QTest>

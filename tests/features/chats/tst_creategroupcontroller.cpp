@@ -1,4 +1,4 @@
-#include "inbox/InboxFixture.h"
+#include "core/inbox/InboxFixture.h"
 
 #include "api/RoomsApi.h"
 #include "core/AppRouter.h"

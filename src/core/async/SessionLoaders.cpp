@@ -1,4 +1,4 @@
-#include "core/inbox/SessionLoaders.h"
+#include "core/async/SessionLoaders.h"
 
 #include "api/ApiClient.h"
 #include "api/AppNotificationsApi.h"

@@ -2,7 +2,7 @@
 // removed on its own, the same whether the change comes as the changed row or as a new list.
 #include "features/chats/ChatsListModel.h"
 
-#include "inbox/ModelChangeLog.h"
+#include "core/inbox/ModelChangeLog.h"
 
 #include <QAbstractItemModelTester>
 #include <QTest>

@@ -1,9 +1,9 @@
-#include "InboxFixture.h"
+#include "core/inbox/InboxFixture.h"
 
 #include "api/AppNotificationsApi.h"
 #include "api/RoomsApi.h"
-#include "core/inbox/ProfileViewLoaders.h"
-#include "core/inbox/SessionLoaders.h"
+#include "core/async/ProfileViewLoaders.h"
+#include "core/async/SessionLoaders.h"
 #include "support/AwaitTask.h"
 
 #include <QTest>

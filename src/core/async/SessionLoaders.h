@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Session.h"
-#include "core/inbox/AsyncLoader.h"
+#include "core/async/AsyncLoader.h"
 #include "models/AppNotificationsResult.h"
 #include "models/Profile.h"
 #include "models/ProfileView.h"

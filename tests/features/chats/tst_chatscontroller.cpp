@@ -1,4 +1,4 @@
-#include "inbox/InboxFixture.h"
+#include "core/inbox/InboxFixture.h"
 
 #include "api/RequestFailure.h"
 #include "api/RoomsApi.h"

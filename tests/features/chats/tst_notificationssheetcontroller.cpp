@@ -5,7 +5,7 @@
 #include "core/AppRouter.h"
 #include "core/SessionController.h"
 #include "core/SessionRepository.h"
-#include "core/inbox/SessionLoaders.h"
+#include "core/async/SessionLoaders.h"
 #include "features/chats/NotificationsSheetController.h"
 #include "platform/InMemoryPreferences.h"
 #include "platform/InMemorySecureStore.h"
