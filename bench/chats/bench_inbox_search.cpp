@@ -1,14 +1,13 @@
 // One keystroke of inbox search over 5 000 rooms: filter, sort and the list model's update.
 // Run with `-median 9` for the median time per keystroke.
-#include "features/chats/ChatsListModel.h"
-#include "features/chats/ContactFilter.h"
+#include "core/inbox/InboxFilter.h"
+#include "core/inbox/InboxListModel.h"
 
 #include <QDateTime>
 #include <QTest>
 
-using zelk::ChatsListModel;
-using zelk::ChatsTab;
 using zelk::Contact;
+using zelk::InboxListModel;
 
 namespace {
 constexpr int roomCount = 5000;
@@ -44,28 +43,30 @@ private slots:
         const QList<Contact> contacts = inbox();
         QList<zelk::IndexedContact> indexed;
         for (const Contact& contact : contacts)
-            indexed.append(zelk::IndexedContact::from(contact));
+            indexed.append(zelk::IndexedContact::from(contact, zelk::InboxMode::Inbox));
         QBENCHMARK {
-            const auto shown = zelk::filterIndexedContacts(indexed, ChatsTab::All, "анн");
+            const auto filter =
+                zelk::InboxFilter::of(zelk::InboxMode::Inbox, zelk::InboxTab::All, "анн");
+            const auto shown = zelk::filterIndexedContacts(indexed, filter);
             QVERIFY(!shown.isEmpty());
         }
     }
 
     // Typing a letter and taking it back, as the screen's model sees it.
     void keystrokeInListModel() {
-        ChatsListModel model;
+        InboxListModel model(nullptr, nullptr, {});
         model.setContacts(inbox());
         bool longer = false;
         QBENCHMARK {
             longer = !longer;
-            model.setFilter(ChatsTab::All, longer ? QStringLiteral("ан") : QStringLiteral("а"));
+            model.setSearchText(longer ? QStringLiteral("ан") : QStringLiteral("а"));
         }
         QVERIFY(model.count() > 0);
     }
 
     // A new message in one room of a 5 000-row inbox: one row moves to the top.
     void newMessageInListModel() {
-        ChatsListModel model;
+        InboxListModel model(nullptr, nullptr, {});
         QList<Contact> contacts = inbox();
         model.setContacts(contacts);
         int minute = 0;

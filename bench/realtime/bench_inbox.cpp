@@ -3,9 +3,8 @@
 // the inbox screen's state.
 #include "FixedInboxService.h"
 
-#include "api/ApiClient.h"
+#include "core/AppContext.h"
 #include "core/SessionController.h"
-#include "core/SessionRepository.h"
 #include "core/inbox/InboxController.h"
 #include "core/inbox/InboxListModel.h"
 #include "core/inbox/RoomActivityMap.h"
@@ -28,14 +27,22 @@ template <typename T> T runToEnd(QCoro::Task<T> task) {
     return QCoro::waitFor(std::move(task));
 }
 
-// Alice's inbox loaded from the fixed service, and a stream of new messages for it.
+// Alice's app over the fixed service with her inbox loaded, and a stream of new messages for
+// it.
 struct LoadedInbox {
     LoadedInbox()
         : service(bench::contactListBody(roomCount))
-        , api(service.baseUrl())
-        , repository(secureStore, preferences)
-        , session(repository)
-        , inbox(api, session) {
+        , context(PlatformLayers{
+              .secureStore = std::make_unique<InMemorySecureStore>(),
+              .preferences = std::make_unique<InMemoryPreferences>(),
+              .channels = nullptr,
+              .serverUrl = service.baseUrl(),
+              .launchLocation = u"/"_s,
+          })
+        , session(*context.sessionProvider())
+        , inbox(*context.contactsProvider()) {
+        AppContext::setCurrent(&context);
+        QTest::qWaitFor([this] { return session.state().hasRestored; });
         runToEnd(session.save(Session{.authToken = u"bench-token"_s,
                                       .userId = u"alice"_s,
                                       .deviceId = u"d1"_s,
@@ -43,7 +50,7 @@ struct LoadedInbox {
                                       .hasRestored = true}));
     }
 
-    void load() { runToEnd(inbox.refresh()); }
+    void load() { runToEnd(inbox.ensureLoaded()); }
 
     // A new newest message in another room each time, from `senderId`.
     ChatMessage applyNextMessage(const QString& senderId) {
@@ -59,12 +66,9 @@ struct LoadedInbox {
     }
 
     bench::FixedJsonService service;
-    ApiClient api;
-    InMemorySecureStore secureStore;
-    InMemoryPreferences preferences;
-    SessionRepository repository;
-    SessionController session;
-    InboxController inbox;
+    AppContext context;
+    SessionController& session;
+    InboxController& inbox;
     int sequence = 0;
 };
 
@@ -93,8 +97,7 @@ private slots:
 
     void applyMessageWithTheListModel() {
         LoadedInbox loaded;
-        InboxListModel model;
-        model.setInbox(&loaded.inbox);
+        InboxListModel model(&loaded.inbox, &loaded.session, {});
         loaded.load();
         QCOMPARE(model.count(), roomCount);
 
@@ -109,9 +112,7 @@ private slots:
     // The same message as the inbox screen sees it: its rows, filter and highlights.
     void applyMessageOnTheInboxScreen() {
         LoadedInbox loaded;
-        ChatsController screen;
-        screen.setSession(&loaded.session);
-        screen.setInbox(&loaded.inbox);
+        ChatsController screen(loaded.context);
         loaded.load();
         QCOMPARE(screen.rows()->count(), roomCount);
 
@@ -119,9 +120,9 @@ private slots:
         QBENCHMARK {
             message = loaded.applyNextMessage(u"user1"_s);
         }
-        QCOMPARE(screen.rows()->data(screen.rows()->index(0), ChatsListModel::RoomIdRole),
+        QCOMPARE(screen.rows()->data(screen.rows()->index(0), InboxListModel::RoomIdRole),
                  QVariant(message.roomId));
-        QVERIFY(screen.isHighlighted(message.roomId));
+        QVERIFY(screen.rows()->isHighlighted(message.roomId));
     }
 };
 

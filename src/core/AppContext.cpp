@@ -125,10 +125,12 @@ AppNotificationsApi* AppContext::appNotificationsApiProvider() {
 
 AppNotificationsLoader* AppContext::appNotificationsProvider() {
     return lazily(m_appNotifications, [this] {
-        return std::make_unique<AppNotificationsLoader>(
-            *sessionProvider(), [this](Session session) {
+        auto loader =
+            std::make_unique<AppNotificationsLoader>(*sessionProvider(), [this](Session session) {
                 return loadAppNotifications(appNotificationsApiProvider(), std::move(session));
             });
+        loader->setRefreshInterval(appNotificationsRefreshInterval);
+        return loader;
     });
 }
 

@@ -15,8 +15,9 @@
 namespace zelk {
 
 // Computes one value from the current session, exposed as an AsyncValue, and computes it
-// again from scratch on every change of the session. A computation overtaken by a newer
-// one is dropped when it ends, so a slow answer for an old session never shows.
+// again from nothing on every change of the session, and on `reload` while keeping the value
+// shown (refreshing). A computation overtaken by a newer one is dropped when it ends, so a slow
+// answer for an old session never shows.
 template <typename T> class AsyncLoader : public AsyncLoaderBase {
 public:
     using State = AsyncValue<T>;
@@ -26,13 +27,16 @@ public:
         : AsyncLoaderBase(parent)
         , m_session(session)
         , m_compute(std::move(compute)) {
-        connect(&m_session, &SessionController::stateChanged, this, [this] { reload(); });
-        reload();
+        // Another session's value is never shown as this one's: it starts from nothing.
+        connect(&m_session, &SessionController::stateChanged, this,
+                [this] { start(State::loading()); });
+        start(State::loading());
     }
 
     State state() const { return m_state; }
 
     bool isLoading() const override { return m_state.isLoading(); }
+    bool isRefreshing() const override { return m_state.isRefreshing(); }
     bool hasError() const override { return m_state.hasError(); }
     QString errorText() const override { return m_state.errorText(); }
     QVariant valueVariant() const override {
@@ -44,20 +48,23 @@ public:
             return QVariant::fromValue(m_state.data());
     }
 
-    void reload() override {
-        const quint64 generation = ++m_generation;
-        setState(State::loading());
-        compute(QPointer(this), generation, m_session.state());
-    }
+    void reload() override { start(m_state.reloading()); }
 
 private:
     template <typename V> struct IsOptional : std::false_type {};
     template <typename V> struct IsOptional<std::optional<V>> : std::true_type {};
 
+    void start(State interim) {
+        const quint64 generation = ++m_generation;
+        setState(std::move(interim));
+        compute(QPointer(this), generation, m_session.state());
+    }
+
     static QCoro::Task<> compute(QPointer<AsyncLoader> self, quint64 generation, Session session) {
         std::optional<State> next;
         try {
-            T value = co_await self->m_compute(session);
+            auto computing = self->m_compute(session);
+            T value = co_await std::move(computing);
             next = State::fromData(std::move(value));
         } catch (...) {
             next = State::fromError(std::current_exception());

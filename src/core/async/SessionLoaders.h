@@ -9,6 +9,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <chrono>
 #include <optional>
 
 // The values the shared loaders compute from the session. Each gives its empty value without
@@ -20,6 +21,8 @@ class AppNotificationsApi;
 class RoomsApi;
 
 using AppNotificationsLoader = AsyncLoader<AppNotificationsResult>;
+// How often the bell's count is fetched again while the inbox is shown.
+constexpr std::chrono::milliseconds appNotificationsRefreshInterval = std::chrono::seconds(45);
 using ProfileLoader = AsyncLoader<std::optional<Profile>>;
 using ProfileViewLoader = AsyncLoader<std::optional<ProfileView>>;
 

@@ -7,34 +7,22 @@ import Zelk
 Rectangle {
     id: screen
 
-    // The shared holders, taken from the composition root unless given.
-    property InboxController inbox: AppContext.contactsProvider ?? null
-    property AsyncLoaderBase notifications: AppContext.appNotificationsProvider ?? null
-
     color: Theme.colors.pageBackground
 
     ChatsController {
         id: chats
         objectName: "chatsController"
-        inbox: screen.inbox
-        session: AppContext.sessionProvider
-        notifications: screen.notifications
-        themeMode: AppContext.themeModeProvider
-        serverUrl: AppContext.serverUrl
         onKeyboardDismissRequested: screen.forceActiveFocus()
         onChatRequested: location => AppContext.appRouter.push(location)
         onCreateGroupRequested: {
             if (AppContext.sessionProvider.state.isAuthenticated)
-                createGroupSheet.createObject(screen, { inbox: screen.inbox }).open()
+                createGroupSheet.createObject(screen).open()
         }
     }
 
     NotificationsSheetController {
         id: notificationsSheet
         objectName: "notificationsSheetController"
-        notifications: screen.notifications
-        session: AppContext.sessionProvider
-        serverUrl: AppContext.serverUrl
         onSheetRequested: notificationsSheetView.open()
         onNoticeRequested: text => notice.show(text)
         onProfileRequested: location => AppContext.appRouter.push(location)
@@ -146,9 +134,24 @@ Rectangle {
 
                 ZelkMenu {
                     id: actionsMenu
+
+                    // The field that takes the keyboard once the menu is gone: closing a
+                    // menu hands the focus back to the window.
+                    property Item focusAfterClose: null
+
+                    onClosed: {
+                        if (focusAfterClose)
+                            focusAfterClose.forceActiveFocus()
+                        focusAfterClose = null
+                    }
+
                     Action {
                         text: "Новый контакт"
-                        onTriggered: chats.handleAction(ChatsController.NewContactAction)
+                        onTriggered: {
+                            chats.handleAction(ChatsController.NewContactAction)
+                            if (chats.newContact.panelOpen)
+                                actionsMenu.focusAfterClose = loginField
+                        }
                     }
                     Action {
                         text: "Создать группу"
@@ -165,16 +168,16 @@ Rectangle {
         Row {
             width: parent.width
             spacing: 8
-            visible: chats.newContactPanelOpen
+            visible: chats.newContact.panelOpen
 
             ZelkTextField {
                 id: loginField
                 objectName: "loginField"
                 width: parent.width - 48 - parent.spacing
                 placeholderText: "Логин пользователя"
-                text: chats.loginInput
-                onTextEdited: chats.loginInput = text
-                onAccepted: chats.openDirectChat()
+                text: chats.newContact.loginInput
+                onTextEdited: chats.newContact.loginInput = text
+                onAccepted: chats.newContact.openDirectChat()
                 EnterKey.type: Qt.EnterKeyDone
             }
             Rectangle {
@@ -183,13 +186,13 @@ Rectangle {
                 height: 48
                 radius: 24
                 color: Theme.colors.accent
-                opacity: chats.openingDirectChat ? 0.6 : 1
+                opacity: chats.newContact.opening.busy ? 0.6 : 1
 
                 BusyIndicator {
                     anchors.centerIn: parent
                     width: 22
                     height: 22
-                    visible: chats.openingDirectChat
+                    visible: chats.newContact.opening.busy
                     running: visible
                     palette.dark: "white"
                 }
@@ -197,21 +200,22 @@ Rectangle {
                     anchors.centerIn: parent
                     width: 22
                     height: 22
-                    visible: !chats.openingDirectChat
+                    visible: !chats.newContact.opening.busy
                     name: "arrowForward"
                     color: "white"
                 }
                 TapHandler {
-                    enabled: !chats.openingDirectChat
-                    onTapped: chats.openDirectChat()
+                    enabled: !chats.newContact.opening.busy
+                    onTapped: chats.newContact.openDirectChat()
                 }
             }
         }
 
         Label {
             width: parent.width
-            visible: chats.directChatError.length > 0
-            text: chats.directChatError
+            objectName: "directChatError"
+            visible: text.length > 0
+            text: chats.newContact.opening.errorText
             wrapMode: Text.Wrap
             font.family: Theme.fontFamily
             font.pixelSize: 13

@@ -3,38 +3,32 @@
 #include "api/RoomsApi.h"
 #include "core/AppContext.h"
 #include "core/AppRouter.h"
+#include "core/SessionController.h"
 #include "core/StartDetached.h"
+#include "core/async/FailureText.h"
+#include "core/inbox/InboxController.h"
 #include "features/chats/GroupCandidates.h"
 #include "theme/ZelkTheme.h"
-
-#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace zelk {
 
 CreateGroupController::CreateGroupController(QObject* parent)
-    : QObject(parent) {
+    : CreateGroupController(AppContext::current(), parent) {}
+
+CreateGroupController::CreateGroupController(AppContext& context, QObject* parent)
+    : QObject(parent)
+    , m_rooms(*context.roomsApiProvider())
+    , m_session(context.sessionProvider())
+    , m_inbox(context.contactsProvider())
+    , m_creation(new PendingOperation(this)) {
     connect(&m_candidates, &QAbstractItemModel::modelReset, this,
             &CreateGroupController::listChanged);
     connect(&m_candidates, &QAbstractItemModel::dataChanged, this,
             &CreateGroupController::listChanged);
-}
-
-void CreateGroupController::setInbox(InboxController* inbox) {
-    const bool changed = m_inbox != inbox;
-    m_inbox = inbox;
-    m_candidates.setCandidates(groupCandidates(m_inbox ? m_inbox->contacts() : QList<Contact>{}));
-    if (changed)
-        emit inboxChanged();
-}
-
-void CreateGroupController::setServerUrl(const QUrl& serverUrl) {
-    if (m_serverUrl == serverUrl)
-        return;
-    m_serverUrl = serverUrl;
-    m_candidates.setServerUrl(serverUrl);
-    emit serverUrlChanged();
+    m_candidates.setServerUrl(context.serverUrl());
+    m_candidates.setCandidates(groupCandidates(m_inbox->contacts()));
 }
 
 void CreateGroupController::setMemberSearch(const QString& search) {
@@ -66,64 +60,32 @@ void CreateGroupController::toggle(const QString& userId) {
 }
 
 void CreateGroupController::create() {
-    if (m_creating)
+    if (m_creation->busy())
         return;
     const QString title = m_title.trimmed();
     const QStringList userIds = m_candidates.selectedUserIds();
     const QString invalid = groupValidationError(title, int(userIds.size()));
     if (!invalid.isEmpty()) {
-        setError(invalid);
+        m_creation->setErrorText(invalid);
         return;
     }
     const QString token = m_session ? m_session->state().authToken : QString();
     if (token.isEmpty())
         return;
-    if (!m_rooms)
-        m_rooms = AppContext::current().roomsApiProvider();
-    setCreating(true);
-    setError({});
-    startDetached(createGroup(userIds, title, token), u"creating a group"_s);
+    m_creation->run([this, userIds, title, token] { return createGroup(userIds, title, token); },
+                    [](std::exception_ptr failure) {
+                        return u"Не удалось создать группу: "_s + failureText(failure);
+                    });
 }
 
 QCoro::Task<> CreateGroupController::createGroup(QStringList userIds, QString title,
                                                  QString token) {
-    QPointer self = this;
-    QString roomId;
-    std::optional<QString> failure;
-    try {
-        auto request = m_rooms->createGroupRoom(userIds, title, token);
-        const OpenedRoom room = co_await std::move(request);
-        roomId = room.roomId;
-    } catch (const std::exception& caught) {
-        failure = QString::fromUtf8(caught.what());
-    } catch (...) {
-        failure = u"unknown error"_s;
-    }
-    // Gone with the sheet: the sheet was closed or the inbox left meanwhile.
-    if (!self)
-        co_return;
-    setCreating(false);
-    if (failure) {
-        setError(u"Не удалось создать группу: "_s + *failure);
-        co_return;
-    }
+    auto request = m_rooms.createGroupRoom(userIds, title, token);
+    auto guarded = m_creation->guard(std::move(request));
+    const OpenedRoom room = co_await std::move(guarded);
     if (m_inbox)
         startDetached(m_inbox->refresh(), u"refreshing the inbox"_s);
-    emit chatRequested(AppRouter::chatLocation(roomId));
-}
-
-void CreateGroupController::setError(const QString& error) {
-    if (m_error == error)
-        return;
-    m_error = error;
-    emit errorChanged();
-}
-
-void CreateGroupController::setCreating(bool creating) {
-    if (m_creating == creating)
-        return;
-    m_creating = creating;
-    emit creatingChanged();
+    emit chatRequested(AppRouter::chatLocation(room.roomId));
 }
 
 } // namespace zelk

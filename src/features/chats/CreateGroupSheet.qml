@@ -7,7 +7,6 @@ import Zelk
 TintedSheet {
     id: sheet
 
-    property InboxController inbox
     readonly property var colors: group.colors
 
     // The group exists; `location` is its chat.
@@ -19,9 +18,6 @@ TintedSheet {
     CreateGroupController {
         id: group
         objectName: "createGroupController"
-        inbox: sheet.inbox
-        session: AppContext.sessionProvider
-        serverUrl: AppContext.serverUrl
         onChatRequested: location => {
             sheet.close()
             sheet.chatRequested(location)
@@ -56,7 +52,10 @@ TintedSheet {
         }
 
         SheetTextField {
+            id: titleField
             objectName: "groupTitleField"
+            // The first field takes the keyboard when the sheet opens.
+            focus: true
             width: parent.width
             colors: sheet.colors
             placeholderText: "Название группы"
@@ -138,8 +137,8 @@ TintedSheet {
         Label {
             objectName: "groupError"
             width: parent.width
-            visible: group.error.length > 0
-            text: group.error
+            visible: text.length > 0
+            text: group.creation.errorText
             wrapMode: Text.Wrap
             font.family: Theme.fontFamily
             font.pixelSize: 13
@@ -151,8 +150,8 @@ TintedSheet {
             objectName: "createGroupButton"
             width: parent.width
             fillColor: sheet.colors.accent
-            label: group.creating ? "Создаём..." : "Создать группу"
-            action: group.creating ? null : createAction
+            label: group.creation.busy ? "Создаём..." : "Создать группу"
+            action: group.creation.busy ? null : createAction
         }
     }
 

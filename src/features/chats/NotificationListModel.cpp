@@ -1,6 +1,6 @@
 #include "features/chats/NotificationListModel.h"
 
-#include "features/chats/ContactRowText.h"
+#include "core/inbox/ContactRowText.h"
 #include "features/chats/NotificationSheetText.h"
 #include "widgets/ContactAvatar.h"
 

@@ -3,50 +3,68 @@
 #include "api/AppNotificationsApi.h"
 #include "core/AppContext.h"
 #include "core/AppRouter.h"
+#include "core/SessionController.h"
 #include "core/StartDetached.h"
+#include "core/async/AsyncLoaderBase.h"
+#include "core/async/FailureText.h"
 #include "features/chats/NotificationSheetText.h"
 #include "features/chats/SheetPalette.h"
 #include "models/AppNotificationsResult.h"
 
 #include <QCoroSignal>
 
+#include <stdexcept>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace zelk {
 
+namespace {
+QCoro::Task<> nextStateOf(AsyncLoaderBase* loader) {
+    co_await qCoro(loader, &AsyncLoaderBase::stateChanged);
+}
+} // namespace
+
 NotificationsSheetController::NotificationsSheetController(QObject* parent)
-    : QObject(parent) {}
+    : NotificationsSheetController(AppContext::current(), parent) {}
+
+NotificationsSheetController::NotificationsSheetController(AppContext& context, QObject* parent)
+    : QObject(parent)
+    , m_notifications(*context.appNotificationsProvider())
+    , m_session(context.sessionProvider())
+    , m_api(*context.appNotificationsApiProvider())
+    , m_serverUrl(context.serverUrl())
+    , m_loading(new PendingOperation(this)) {
+    connect(m_loading, &PendingOperation::errorTextChanged, this, [this] {
+        if (!m_loading->errorText().isEmpty())
+            emit noticeRequested(m_loading->errorText());
+    });
+}
 
 QString NotificationsSheetController::subtitle() const {
     return notificationsSubtitle(m_unreadCount);
 }
 
 void NotificationsSheetController::open() {
-    if (m_waiting || !m_notifications || token().isEmpty())
+    if (token().isEmpty())
         return;
-    setWaiting(true);
-    startDetached(loadAndShow(), u"loading notifications"_s);
+    m_loading->run([this] { return loadAndShow(); },
+                   [](std::exception_ptr failure) {
+                       return u"Не удалось загрузить уведомления: "_s + failureText(failure);
+                   });
 }
 
 QCoro::Task<> NotificationsSheetController::loadAndShow() {
-    QPointer self = this;
-    QPointer loader = m_notifications;
     // A failed earlier load is no result: fetch again rather than show the old failure.
-    if (loader->hasError())
-        loader->reload();
-    while (loader && loader->isLoading()) {
-        co_await qCoro(loader.get(), &AsyncLoaderBase::stateChanged);
-        if (!self)
-            co_return;
+    if (m_notifications.hasError())
+        m_notifications.reload();
+    while (m_notifications.isLoading() || m_notifications.isRefreshing()) {
+        auto change = m_loading->guard(nextStateOf(&m_notifications));
+        co_await std::move(change);
     }
-    setWaiting(false);
-    if (!loader)
-        co_return;
-    if (loader->hasError()) {
-        emit noticeRequested(u"Не удалось загрузить уведомления: "_s + loader->errorText());
-        co_return;
-    }
-    const auto result = loader->valueVariant().value<AppNotificationsResult>();
+    if (m_notifications.hasError())
+        throw std::runtime_error(m_notifications.errorText().toStdString());
+    const auto result = m_notifications.valueVariant().value<AppNotificationsResult>();
     m_items.setNotifications(result.notifications, m_serverUrl);
     m_unreadCount = result.unreadCount;
     emit subtitleChanged();
@@ -56,23 +74,23 @@ QCoro::Task<> NotificationsSheetController::loadAndShow() {
 void NotificationsSheetController::openNotification(int row) {
     if (row < 0 || row >= m_items.rowCount())
         return;
-    if (!m_api)
-        m_api = AppContext::current().appNotificationsApiProvider();
     startDetached(markReadAndOpen(m_items.notificationAt(row), token()),
                   u"opening a notification"_s);
 }
 
+// Best effort, and not a pending operation of the sheet: the bell's count is fetched again
+// even when the screen closes meanwhile, and the profile opens whether the mark was stored.
 QCoro::Task<> NotificationsSheetController::markReadAndOpen(AppNotification notification,
                                                             QString token) {
     QPointer self = this;
-    QPointer loader = m_notifications;
+    AsyncLoaderBase* loader = &m_notifications;
     try {
-        co_await m_api->markRead(notification.id, token);
+        auto marking = m_api.markRead(notification.id, token);
+        co_await std::move(marking);
     } catch (...) {
-        // Best effort: the profile opens even when the mark is not stored.
+        // The profile opens even when the mark is not stored.
     }
-    if (loader)
-        loader->reload();
+    loader->reload();
     if (self)
         emit profileRequested(AppRouter::profileLocation(notification.actorUserId));
 }
@@ -84,13 +102,6 @@ ZelkThemeColors NotificationsSheetController::colorsFor(bool darkTheme,
 
 QString NotificationsSheetController::token() const {
     return m_session ? m_session->state().authToken : QString();
-}
-
-void NotificationsSheetController::setWaiting(bool waiting) {
-    if (m_waiting == waiting)
-        return;
-    m_waiting = waiting;
-    emit waitingChanged();
 }
 
 } // namespace zelk

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "core/SessionController.h"
-#include "core/async/AsyncLoaderBase.h"
+#include "core/PendingOperation.h"
 #include "features/chats/NotificationListModel.h"
 #include "theme/ZelkThemeColors.h"
 #include "zelkcore.h"
@@ -16,30 +15,31 @@
 
 namespace zelk {
 
+class AppContext;
 class AppNotificationsApi;
+class AsyncLoaderBase;
+class SessionController;
 
 // The notifications sheet of the inbox: waits for the shared notifications loader, then
 // shows its list; opening a card marks it read, makes the bell count fetch again and opens
-// the profile of the user behind it. Lives as long as the inbox screen.
+// the profile of the user behind it. Lives as long as the inbox screen and takes the shared
+// holders from the composition root.
 class ZELKCORE_EXPORT NotificationsSheetController : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(
-        zelk::AsyncLoaderBase* notifications MEMBER m_notifications NOTIFY notificationsChanged)
-    Q_PROPERTY(zelk::SessionController* session MEMBER m_session NOTIFY sessionChanged)
-    Q_PROPERTY(QUrl serverUrl MEMBER m_serverUrl NOTIFY serverUrlChanged)
     Q_PROPERTY(zelk::NotificationListModel* items READ items CONSTANT)
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY subtitleChanged)
-    Q_PROPERTY(bool waiting READ waiting NOTIFY waitingChanged)
+    // Busy while waiting for the list; a failure becomes a transient notice.
+    Q_PROPERTY(zelk::PendingOperation* loading READ loading CONSTANT)
 
 public:
+    // Over the holders of the current composition root.
     explicit NotificationsSheetController(QObject* parent = nullptr);
+    explicit NotificationsSheetController(AppContext& context, QObject* parent = nullptr);
 
     NotificationListModel* items() { return &m_items; }
     QString subtitle() const;
-    bool waiting() const { return m_waiting; }
-    // The facade for marking read; the composition root's one when not set.
-    void setNotificationsApi(AppNotificationsApi* api) { m_api = api; }
+    PendingOperation* loading() const { return m_loading; }
 
     // Waits for the loader's result (fetching again after a failure), then asks for the
     // sheet, or for a notice when it cannot be had. Does nothing while signed out.
@@ -50,11 +50,7 @@ public:
     Q_INVOKABLE zelk::ZelkThemeColors colorsFor(bool darkTheme, const QColor& pageBackground) const;
 
 signals:
-    void notificationsChanged();
-    void sessionChanged();
-    void serverUrlChanged();
     void subtitleChanged();
-    void waitingChanged();
     // The list is ready: the screen opens the sheet.
     void sheetRequested();
     // The list could not be loaded: the screen shows `text` as a transient notice.
@@ -66,15 +62,14 @@ private:
     QString token() const;
     QCoro::Task<> loadAndShow();
     QCoro::Task<> markReadAndOpen(AppNotification notification, QString token);
-    void setWaiting(bool waiting);
 
-    QPointer<AsyncLoaderBase> m_notifications;
+    AsyncLoaderBase& m_notifications;
     QPointer<SessionController> m_session;
-    AppNotificationsApi* m_api = nullptr;
-    QUrl m_serverUrl;
+    AppNotificationsApi& m_api;
+    const QUrl m_serverUrl;
     NotificationListModel m_items;
+    PendingOperation* const m_loading;
     int m_unreadCount = 0;
-    bool m_waiting = false;
 };
 
 } // namespace zelk

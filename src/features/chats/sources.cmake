@@ -1,10 +1,7 @@
 # Files of src/features/chats, appended to the zelkcore target.
 list(APPEND ZELK_SOURCES
-    features/chats/ContactFilter.h features/chats/ContactFilter.cpp
-    features/chats/ContactRowText.h features/chats/ContactRowText.cpp
-    features/chats/RowChange.h features/chats/RowChange.cpp
-    features/chats/ChatsListModel.h features/chats/ChatsListModel.cpp
     features/chats/OpenContactErrorMessage.h features/chats/OpenContactErrorMessage.cpp
+    features/chats/NewContactController.h features/chats/NewContactController.cpp
     features/chats/ChatsController.h features/chats/ChatsController.cpp
 )
 list(APPEND ZELK_QML_FILES

@@ -64,6 +64,22 @@ void InboxFixture::signInAlice() {
     await(session->save(aliceSession()));
 }
 
+std::unique_ptr<AppContext> InboxFixture::aliceContext() {
+    auto context = std::make_unique<AppContext>(PlatformLayers{
+        .secureStore = std::make_unique<InMemorySecureStore>(),
+        .preferences = std::make_unique<InMemoryPreferences>(),
+        .channels = nullptr,
+        .serverUrl = server.baseUrl(),
+        .launchLocation = u"/"_s,
+    });
+    AppContext::setCurrent(context.get());
+    SessionController* current = context->sessionProvider();
+    if (!QTest::qWaitFor([current] { return current->state().hasRestored; }))
+        qWarning("inbox fixture: the stored session was never restored");
+    await(current->save(aliceSession()));
+    return context;
+}
+
 QString InboxFixture::openDirectRoomWith(const TestUser& other) {
     const HttpResult room = http.postJson(
         u"/v1/rooms/direct"_s, {{u"participantUserIds"_s, QJsonArray{other.userId}}}, alice.token);

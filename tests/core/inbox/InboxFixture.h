@@ -4,6 +4,7 @@
 #include "TestServer.h"
 
 #include "api/ApiClient.h"
+#include "core/AppContext.h"
 #include "core/Session.h"
 #include "core/SessionController.h"
 #include "core/SessionRepository.h"
@@ -31,6 +32,9 @@ public:
 
     // Saves alice's session as the current one and waits for it.
     void signInAlice();
+    // An app context over the service, signed in as alice and made current as the start-up
+    // entry makes the app's: screens' view-models take their shared holders from it.
+    std::unique_ptr<AppContext> aliceContext();
     Session aliceSession() const;
     // Opens alice's direct room with `other`; returns its id.
     QString openDirectRoomWith(const TestUser& other);

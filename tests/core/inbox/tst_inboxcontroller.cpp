@@ -208,8 +208,7 @@ private slots:
         InboxFixture fixture;
         fixture.signInAlice();
         InboxController inbox(*fixture.api, *fixture.session);
-        InboxListModel model;
-        model.setInbox(&inbox);
+        InboxListModel model(&inbox, fixture.session.get(), {});
         await(inbox.refresh());
         QCOMPARE(inbox.changedIndex(), -1);
         const QString room = fixture.directRoomId;

@@ -34,8 +34,6 @@ InboxScreenFixture::InboxScreenFixture() {
 // The screens and the engine go before the holders they read.
 InboxScreenFixture::~InboxScreenFixture() {
     m_engine.reset();
-    m_notifications.reset();
-    m_inbox.reset();
     m_context.reset();
 }
 
@@ -60,15 +58,9 @@ bool InboxScreenFixture::start() {
     for (QQuickItem* page : window()->contentItem()->childItems())
         page->setVisible(false);
 
-    m_inbox = std::make_unique<InboxController>(*m_context->apiClientProvider(), *session);
-    m_notificationsApi = std::make_unique<AppNotificationsApi>(m_context->apiClientProvider());
-    m_notifications = std::make_unique<AppNotificationsLoader>(
-        *session, [api = m_notificationsApi.get()](Session current) {
-            return loadAppNotifications(api, current);
-        });
-    if (!await(m_inbox->refresh()).failureText().isEmpty())
+    if (!await(inbox()->ensureLoaded()).failureText().isEmpty())
         return failed("the inbox did not load");
-    if (!QTest::qWaitFor([this] { return !m_notifications->isLoading(); }))
+    if (!QTest::qWaitFor([this] { return notifications()->state().hasData(); }))
         return failed("the notifications never loaded");
     return true;
 }
@@ -92,10 +84,8 @@ std::unique_ptr<QQuickItem> InboxScreenFixture::create(const QString& path,
     return item;
 }
 
-std::unique_ptr<QQuickItem> InboxScreenFixture::createInbox(AsyncLoaderBase* notifications) {
-    return create(u"features/chats/ChatsScreen.qml"_s,
-                  {{u"inbox"_s, QVariant::fromValue(m_inbox.get())},
-                   {u"notifications"_s, QVariant::fromValue(notifications)}});
+std::unique_ptr<QQuickItem> InboxScreenFixture::createInbox() {
+    return create(u"features/chats/ChatsScreen.qml"_s);
 }
 
 bool InboxScreenFixture::pagesSettled() const {

@@ -2,7 +2,6 @@
 
 #include "TestServer.h"
 
-#include "api/AppNotificationsApi.h"
 #include "core/AppContext.h"
 #include "core/async/SessionLoaders.h"
 #include "core/inbox/InboxController.h"
@@ -16,9 +15,9 @@
 
 namespace zelk::test {
 
-// The app's window on the demo service, signed in as "demo" in the light theme, with a
-// loaded inbox and a notifications loader of its own: the ground the inbox screen tests put
-// their screens on. Only the screens made here take taps and keys, not the app's own pages.
+// The app's window on the demo service, signed in as "demo" in the light theme, with the
+// inbox and the notifications loaded: the ground the inbox screen tests put their screens
+// on. Only the screens made here take taps and keys, not the app's own pages.
 class InboxScreenFixture {
 public:
     InboxScreenFixture();
@@ -29,13 +28,15 @@ public:
 
     AppContext& context() { return *m_context; }
     QQuickWindow* window() const;
-    InboxController* inbox() { return m_inbox.get(); }
-    AppNotificationsLoader* notifications() { return m_notifications.get(); }
+    InboxController* inbox() { return m_context->contactsProvider(); }
+    AppNotificationsLoader* notifications() { return m_context->appNotificationsProvider(); }
+    // Moves the service to another port: every request of the app fails to connect from now.
+    void stopAnswering() { m_server->restart(); }
 
     // A screen from the QML file at `path` of the app's module, over the whole window.
     std::unique_ptr<QQuickItem> create(const QString& path, const QVariantMap& properties = {});
-    // The inbox screen over the fixture's inbox and the given notifications loader.
-    std::unique_ptr<QQuickItem> createInbox(AsyncLoaderBase* notifications);
+    // The inbox screen.
+    std::unique_ptr<QQuickItem> createInbox();
 
     // Whether the app's own page stack has finished its transition (a shown page then takes
     // the keyboard, which must not happen in the middle of a test's own screen).
@@ -50,9 +51,6 @@ private:
     std::unique_ptr<TestServer> m_server;
     std::unique_ptr<AppContext> m_context;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
-    std::unique_ptr<InboxController> m_inbox;
-    std::unique_ptr<AppNotificationsApi> m_notificationsApi;
-    std::unique_ptr<AppNotificationsLoader> m_notifications;
 };
 
 } // namespace zelk::test

@@ -1,7 +1,7 @@
 #include "core/inbox/InboxFixture.h"
 
 #include "api/RequestFailure.h"
-#include "api/RoomsApi.h"
+#include "core/AppContext.h"
 #include "core/AppRouter.h"
 #include "core/inbox/InboxController.h"
 #include "features/chats/ChatsController.h"
@@ -29,80 +29,72 @@ ChatMessage message(const QString& roomId, const QString& id, const QString& sen
 }
 } // namespace
 
-// The inbox screen's state over alice's real inbox: which rows light up, for how long, and
-// what the list says when it has no rows.
+// The inbox screen's state over alice's real inbox: which rows light up, for how long, what
+// the list says when it has no rows, and the new-contact panel.
 class ChatsControllerTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<InboxFixture> m_fixture;
-    std::unique_ptr<InboxController> m_inbox;
+    std::unique_ptr<AppContext> m_context;
     std::unique_ptr<ChatsController> m_chats;
 
     QString room() const { return m_fixture->directRoomId; }
+    InboxController* inbox() const { return m_context->contactsProvider(); }
+    InboxListModel* rows() const { return m_chats->rows(); }
 
 private slots:
     void init() {
         m_fixture = std::make_unique<InboxFixture>();
-        m_fixture->signInAlice();
-        m_inbox = std::make_unique<InboxController>(*m_fixture->api, *m_fixture->session);
+        m_context = m_fixture->aliceContext();
         m_chats = std::make_unique<ChatsController>();
-        m_chats->setSession(m_fixture->session.get());
-        m_chats->setInbox(m_inbox.get());
-        QVERIFY(m_chats->loading());
-        QVERIFY(await(m_inbox->refresh()).failureText().isEmpty());
+        QVERIFY(await(inbox()->ensureLoaded()).failureText().isEmpty());
         QVERIFY(!m_chats->loading());
-        QCOMPARE(m_chats->rows()->count(), 1);
+        QCOMPARE(rows()->count(), 1);
     }
 
     void cleanup() {
         m_chats.reset();
-        m_inbox.reset();
+        m_context.reset();
         m_fixture.reset();
     }
 
     void highlightsOnlyMessagesFromOthers() {
-        m_chats->setProperty("highlightDuration", 300);
-        m_inbox->applyMessage(message(room(), u"m1"_s, u"alice"_s, u"2026-01-01T10:00:00.000Z"_s),
+        rows()->setProperty("highlightDuration", 300);
+        inbox()->applyMessage(message(room(), u"m1"_s, u"alice"_s, u"2026-01-01T10:00:00.000Z"_s),
                               u"моё"_s);
-        QVERIFY(!m_chats->isHighlighted(room()));
-        QCOMPARE(m_chats->rows()->data(m_chats->rows()->index(0), ChatsListModel::MarkRole),
-                 QVariant(u"tick"_s));
+        QVERIFY(!rows()->isHighlighted(room()));
+        QCOMPARE(rows()->data(rows()->index(0), InboxListModel::MarkRole), QVariant(u"tick"_s));
 
-        QSignalSpy rowChanges(m_chats->rows(), &QAbstractItemModel::dataChanged);
-        m_inbox->applyMessage(message(room(), u"m2"_s, u"bob"_s, u"2026-01-01T10:01:00.000Z"_s),
+        QSignalSpy rowChanges(rows(), &QAbstractItemModel::dataChanged);
+        inbox()->applyMessage(message(room(), u"m2"_s, u"bob"_s, u"2026-01-01T10:01:00.000Z"_s),
                               u"привет"_s);
-        QVERIFY(m_chats->isHighlighted(room()));
-        QVERIFY(m_chats->rows()
-                    ->data(m_chats->rows()->index(0), ChatsListModel::HighlightedRole)
-                    .toBool());
+        QVERIFY(rows()->isHighlighted(room()));
+        QVERIFY(rows()->data(rows()->index(0), InboxListModel::HighlightedRole).toBool());
         QVERIFY(!rowChanges.isEmpty());
-        QTRY_VERIFY(!m_chats->isHighlighted(room()));
-        QVERIFY(!m_chats->rows()
-                     ->data(m_chats->rows()->index(0), ChatsListModel::HighlightedRole)
-                     .toBool());
+        QTRY_VERIFY(!rows()->isHighlighted(room()));
+        QVERIFY(!rows()->data(rows()->index(0), InboxListModel::HighlightedRole).toBool());
     }
 
     void aNewMessageRestartsTheHighlight() {
-        m_chats->setProperty("highlightDuration", 1500);
-        m_inbox->applyMessage(message(room(), u"m1"_s, u"bob"_s, u"2026-01-01T10:00:00.000Z"_s),
+        rows()->setProperty("highlightDuration", 1500);
+        inbox()->applyMessage(message(room(), u"m1"_s, u"bob"_s, u"2026-01-01T10:00:00.000Z"_s),
                               u"раз"_s);
         QTest::qWait(900);
-        m_inbox->applyMessage(message(room(), u"m2"_s, u"bob"_s, u"2026-01-01T10:01:00.000Z"_s),
+        inbox()->applyMessage(message(room(), u"m2"_s, u"bob"_s, u"2026-01-01T10:01:00.000Z"_s),
                               u"два"_s);
         QTest::qWait(900);
         // 1 800 ms after the first message, 900 after the second.
-        QVERIFY(m_chats->isHighlighted(room()));
-        QTRY_VERIFY(!m_chats->isHighlighted(room()));
+        QVERIFY(rows()->isHighlighted(room()));
+        QTRY_VERIFY(!rows()->isHighlighted(room()));
     }
 
     void firstListHighlightsRowsFromOthers() {
         m_fixture->post(m_fixture->bob, u"привет"_s, u"text"_s, u"2026-01-01T10:00:00.000Z"_s);
         InboxController freshInbox(*m_fixture->api, *m_fixture->session);
-        ChatsController chats;
-        chats.setSession(m_fixture->session.get());
-        chats.setInbox(&freshInbox);
+        m_fixture->signInAlice();
+        InboxListModel fresh(&freshInbox, m_fixture->session.get(), {});
         QVERIFY(await(freshInbox.refresh()).failureText().isEmpty());
-        QVERIFY(chats.isHighlighted(room()));
+        QVERIFY(fresh.isHighlighted(room()));
     }
 
     void emptyTexts_data() {
@@ -110,20 +102,20 @@ private slots:
         QTest::addColumn<QString>("search");
         QTest::addColumn<int>("rows");
         QTest::addColumn<QString>("emptyText");
-        QTest::newRow("all") << int(ChatsController::AllTab) << "" << 1 << "";
+        QTest::newRow("all") << int(InboxListModel::AllTab) << "" << 1 << "";
         QTest::newRow("search finds nothing")
-            << int(ChatsController::AllTab) << "zzz" << 0 << "Ничего не найдено";
-        QTest::newRow("blank search") << int(ChatsController::ContactsTab) << "   " << 1 << "";
-        QTest::newRow("groups") << int(ChatsController::GroupsTab) << "" << 0 << "Групп пока нет";
+            << int(InboxListModel::AllTab) << "zzz" << 0 << "Ничего не найдено";
+        QTest::newRow("blank search") << int(InboxListModel::ContactsTab) << "   " << 1 << "";
+        QTest::newRow("groups") << int(InboxListModel::GroupsTab) << "" << 0 << "Групп пока нет";
         QTest::newRow("groups with a search")
-            << int(ChatsController::GroupsTab) << "zzz" << 0 << "Групп пока нет";
+            << int(InboxListModel::GroupsTab) << "zzz" << 0 << "Групп пока нет";
     }
     void emptyTexts() {
         QFETCH(int, tab);
         QFETCH(QString, search);
         m_chats->setSelectedTab(tab);
         m_chats->setSearchText(search);
-        QTEST(m_chats->rows()->count(), "rows");
+        QTEST(rows()->count(), "rows");
         QTEST(m_chats->emptyText(), "emptyText");
     }
 
@@ -131,37 +123,51 @@ private slots:
         m_chats->toggleSearch();
         QVERIFY(m_chats->searchOpen());
         m_chats->setSearchText(u"zzz"_s);
-        QCOMPARE(m_chats->rows()->count(), 0);
+        QCOMPARE(rows()->count(), 0);
         m_chats->toggleSearch();
         QVERIFY(!m_chats->searchOpen());
         QCOMPARE(m_chats->searchText(), QString());
-        QCOMPARE(m_chats->rows()->count(), 1);
+        QCOMPARE(rows()->count(), 1);
     }
 
     void opensADirectChatByLogin() {
-        const RoomsApi rooms(m_fixture->api.get());
-        m_chats->setRoomsApi(&rooms);
+        NewContactController* panel = m_chats->newContact();
+        PendingOperation* opening = panel->opening();
         m_chats->handleAction(ChatsController::NewContactAction);
-        QVERIFY(m_chats->newContactPanelOpen());
+        QVERIFY(panel->panelOpen());
         QSignalSpy requested(m_chats.get(), &ChatsController::chatRequested);
 
-        m_chats->setProperty("loginInput", u"  nobody-here "_s);
-        m_chats->openDirectChat();
-        QVERIFY(m_chats->openingDirectChat());
-        QTRY_VERIFY(!m_chats->openingDirectChat());
-        QCOMPARE(m_chats->directChatError(),
-                 u"Контакт не найден. Проверь логин и попробуй еще раз."_s);
-        QCOMPARE(m_chats->property("loginInput").toString(), u"  nobody-here "_s);
+        panel->setProperty("loginInput", u"   "_s);
+        panel->openDirectChat();
+        QVERIFY(!opening->busy());
+
+        panel->setProperty("loginInput", u"  nobody-here "_s);
+        panel->openDirectChat();
+        QVERIFY(opening->busy());
+        QTRY_VERIFY(!opening->busy());
+        QCOMPARE(opening->errorText(), u"Контакт не найден. Проверь логин и попробуй еще раз."_s);
+        QCOMPARE(panel->property("loginInput").toString(), u"  nobody-here "_s);
         QVERIFY(requested.isEmpty());
 
-        m_chats->setProperty("loginInput", u" bob "_s);
-        m_chats->openDirectChat();
-        QCOMPARE(m_chats->directChatError(), QString());
+        panel->setProperty("loginInput", u" bob "_s);
+        panel->openDirectChat();
+        QCOMPARE(opening->errorText(), QString());
         QTRY_COMPARE(requested.size(), 1);
         QCOMPARE(requested.at(0).at(0).toString(), AppRouter::chatLocation(room()));
-        QVERIFY(!m_chats->newContactPanelOpen());
-        QCOMPARE(m_chats->property("loginInput").toString(), QString());
-        QVERIFY(!m_chats->openingDirectChat());
+        QVERIFY(!panel->panelOpen());
+        QCOMPARE(panel->property("loginInput").toString(), QString());
+        QTRY_VERIFY(!opening->busy());
+    }
+
+    void togglingThePanelDropsItsError() {
+        NewContactController* panel = m_chats->newContact();
+        m_chats->handleAction(ChatsController::NewContactAction);
+        panel->setProperty("loginInput", u"nobody-here"_s);
+        panel->openDirectChat();
+        QTRY_VERIFY(!panel->opening()->errorText().isEmpty());
+        m_chats->handleAction(ChatsController::NewContactAction);
+        QVERIFY(!panel->panelOpen());
+        QCOMPARE(panel->opening()->errorText(), QString());
     }
 
     void openContactErrors_data() {
@@ -200,8 +206,8 @@ private slots:
     }
 
     void signingOutEmptiesTheList() {
-        m_inbox->clear();
-        QCOMPARE(m_chats->rows()->count(), 0);
+        inbox()->clear();
+        QCOMPARE(rows()->count(), 0);
         QCOMPARE(m_chats->emptyText(), u"Контактов пока нет"_s);
     }
 };

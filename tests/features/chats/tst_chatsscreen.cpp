@@ -20,6 +20,15 @@ class ChatsScreenTest : public QObject {
     std::unique_ptr<WarningLog> m_warnings;
     std::unique_ptr<InboxScreenFixture> m_app;
 
+    // The shown entry of a pop-up menu with this text.
+    QQuickItem* menuEntry(const QString& text) const {
+        for (QQuickItem* item : m_app->window()->findChildren<QQuickItem*>()) {
+            if (item->inherits("QQuickMenuItem") && item->property("text").toString() == text)
+                return item;
+        }
+        return nullptr;
+    }
+
 private slots:
     void initTestCase() {
         m_warnings = std::make_unique<WarningLog>();
@@ -37,7 +46,7 @@ private slots:
     }
 
     void inboxShowsTheDemoConversations() {
-        auto screen = m_app->createInbox(m_app->notifications());
+        auto screen = m_app->createInbox();
         QVERIFY(screen);
         auto* chats = screen->findChild<ChatsController*>(u"chatsController"_s);
         QVERIFY(chats);
@@ -49,9 +58,9 @@ private slots:
 
         // Groups tab by tap, then the search opened and filled.
         const int all = chats->rows()->count();
-        chats->setSelectedTab(ChatsController::GroupsTab);
+        chats->setSelectedTab(InboxListModel::GroupsTab);
         QVERIFY(chats->rows()->count() < all);
-        chats->setSelectedTab(ChatsController::AllTab);
+        chats->setSelectedTab(InboxListModel::AllTab);
         m_app->tap(screen->findChild<QQuickItem*>(u"searchButton"_s));
         QVERIFY(chats->searchOpen());
         auto* search = screen->findChild<QQuickItem*>(u"searchField"_s);
@@ -71,7 +80,7 @@ private slots:
     }
 
     void tappingARowOpensItsChat() {
-        auto screen = m_app->createInbox(m_app->notifications());
+        auto screen = m_app->createInbox();
         auto* chats = screen->findChild<ChatsController*>(u"chatsController"_s);
         auto* list = screen->findChild<QQuickItem*>(u"chatList"_s);
         QTRY_VERIFY(list->property("count").toInt() > 0);
@@ -80,6 +89,22 @@ private slots:
         const QString roomId = chats->rows()->contactAt(0).roomId;
         m_app->tap(firstRow);
         QTRY_COMPARE(m_app->context().appRouter()->location(), AppRouter::chatLocation(roomId));
+    }
+
+    // The panel opened from the pencil menu takes the keyboard in its login field.
+    void newContactFromTheMenuTypesIntoTheLogin() {
+        auto screen = m_app->createInbox();
+        auto* chats = screen->findChild<ChatsController*>(u"chatsController"_s);
+        m_app->tap(screen->findChild<QQuickItem*>(u"menuButton"_s));
+        QQuickItem* entry = nullptr;
+        QTRY_VERIFY((entry = menuEntry(u"Новый контакт"_s)) && entry->isVisible());
+        m_app->tap(entry);
+        QTRY_VERIFY(chats->newContact()->panelOpen());
+        auto* login = screen->findChild<QQuickItem*>(u"loginField"_s);
+        QTRY_VERIFY(login->hasActiveFocus());
+        for (const char key : {'b', 'o', 'b'})
+            QTest::keyClick(m_app->window(), key);
+        QCOMPARE(chats->newContact()->property("loginInput").toString(), u"bob"_s);
     }
 
     void callsBackButtonAlwaysGoesToTheInbox() {

@@ -9,8 +9,6 @@
 #include <QElapsedTimer>
 #include <QTest>
 
-#include <stdexcept>
-
 using namespace zelk;
 using namespace zelk::test;
 using namespace Qt::Literals::StringLiterals;
@@ -25,9 +23,9 @@ class InboxSheetsTest : public QObject {
     std::unique_ptr<InboxScreenFixture> m_app;
     std::unique_ptr<QQuickItem> m_screen;
 
-    void showInbox(AsyncLoaderBase* notifications) {
+    void showInbox() {
         m_screen.reset();
-        m_screen = m_app->createInbox(notifications);
+        m_screen = m_app->createInbox();
         QVERIFY(m_screen);
     }
 
@@ -45,7 +43,7 @@ private slots:
     void init() {
         m_warnings->clear();
         m_app->setDark(false);
-        showInbox(m_app->notifications());
+        showInbox();
     }
 
     void cleanup() {
@@ -96,6 +94,9 @@ private slots:
         auto* group = sheet->findChild<CreateGroupController*>(u"createGroupController"_s);
         QVERIFY(group);
         QVERIFY(group->candidates()->rowCount() >= 2);
+        // Opened, the sheet has the keyboard in its first field.
+        auto* title = sheet->findChild<QQuickItem*>(u"groupTitleField"_s);
+        QTRY_VERIFY(title->hasActiveFocus());
         m_app->saveScreen(u"create-group-light.png"_s);
 
         auto* button = sheet->findChild<QQuickItem*>(u"createGroupButton"_s);
@@ -103,7 +104,6 @@ private slots:
         auto* error = sheet->findChild<QQuickItem*>(u"groupError"_s);
         QCOMPARE(error->property("text").toString(), u"Нужно название группы."_s);
 
-        auto* title = sheet->findChild<QQuickItem*>(u"groupTitleField"_s);
         title->setProperty("text", u"Поход в горы"_s);
         QCOMPARE(group->property("title").toString(), u"Поход в горы"_s);
         auto* list = sheet->findChild<QQuickItem*>(u"candidateList"_s);
@@ -153,20 +153,19 @@ private slots:
         QTRY_VERIFY(!sheet->property("visible").toBool());
     }
 
+    // Last: the service stops answering.
     void aFailedLoadFloatsANoticeForTwoSeconds() {
-        AppNotificationsLoader failing(*m_app->context().sessionProvider(),
-                                       [](Session) -> QCoro::Task<AppNotificationsResult> {
-                                           throw std::runtime_error("service unavailable");
-                                           co_return AppNotificationsResult{};
-                                       });
-        showInbox(&failing);
+        m_app->stopAnswering();
+        AppNotificationsLoader* notifications = m_app->notifications();
+        notifications->reload();
+        QTRY_VERIFY(notifications->hasError());
         m_app->tap(find(u"bellButton"_s));
         auto* notice = find(u"floatingNotice"_s);
         QTRY_VERIFY(notice->isVisible());
         QElapsedTimer shown;
         shown.start();
         QCOMPARE(find(u"noticeText"_s)->property("text").toString(),
-                 u"Не удалось загрузить уведомления: service unavailable"_s);
+                 u"Не удалось загрузить уведомления: "_s + notifications->errorText());
         QVERIFY(
             !m_screen->findChild<QObject*>(u"notificationsSheet"_s)->property("visible").toBool());
         m_app->saveScreen(u"notifications-failed.png"_s);

@@ -1,10 +1,8 @@
 #include "TestServer.h"
 
-#include "api/ApiClient.h"
-#include "api/AppNotificationsApi.h"
+#include "core/AppContext.h"
 #include "core/AppRouter.h"
 #include "core/SessionController.h"
-#include "core/SessionRepository.h"
 #include "core/async/SessionLoaders.h"
 #include "features/chats/NotificationsSheetController.h"
 #include "platform/InMemoryPreferences.h"
@@ -12,13 +10,49 @@
 #include "support/AwaitTask.h"
 
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTest>
-
-#include <stdexcept>
 
 using namespace zelk;
 using namespace zelk::test;
 using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// An app context over the service at `serverUrl`, made current, signed in as `user` unless
+// it has no token.
+std::unique_ptr<AppContext> contextOn(const QUrl& serverUrl, const TestUser& user) {
+    auto context = std::make_unique<AppContext>(PlatformLayers{
+        .secureStore = std::make_unique<InMemorySecureStore>(),
+        .preferences = std::make_unique<InMemoryPreferences>(),
+        .channels = nullptr,
+        .serverUrl = serverUrl,
+        .launchLocation = u"/"_s,
+    });
+    AppContext::setCurrent(context.get());
+    SessionController* session = context->sessionProvider();
+    if (!QTest::qWaitFor([session] { return session->state().hasRestored; }))
+        qWarning("the stored session was never restored");
+    if (!user.token.isEmpty()) {
+        await(session->save(Session{.authToken = user.token,
+                                    .userId = user.userId,
+                                    .deviceId = user.deviceId,
+                                    .deviceName = u"ZELK test"_s,
+                                    .hasRestored = true}));
+    }
+    return context;
+}
+
+// An address on loopback where nothing listens.
+QUrl closedPort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    QUrl url(u"http://127.0.0.1"_s);
+    url.setPort(probe.serverPort());
+    return url;
+}
+
+} // namespace
 
 // The notifications sheet over the demo service, where "demo" has an unread notification:
 // it opens once the shared loader has a result, and opening a card marks it read, makes the
@@ -27,68 +61,37 @@ class NotificationsSheetControllerTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TestServer> m_server;
-    std::unique_ptr<ApiClient> m_client;
-    std::unique_ptr<AppNotificationsApi> m_api;
-    InMemorySecureStore m_store;
-    InMemoryPreferences m_preferences;
-    std::unique_ptr<SessionRepository> m_repository;
-    std::unique_ptr<SessionController> m_session;
-
-    std::unique_ptr<NotificationsSheetController> sheetOver(AsyncLoaderBase* loader) {
-        auto sheet = std::make_unique<NotificationsSheetController>();
-        sheet->setNotificationsApi(m_api.get());
-        sheet->setProperty("notifications", QVariant::fromValue(loader));
-        sheet->setProperty("session", QVariant::fromValue(m_session.get()));
-        sheet->setProperty("serverUrl", m_server->baseUrl());
-        return sheet;
-    }
+    TestUser m_demo;
 
 private slots:
     void initTestCase() {
         server::DevServerOptions options;
         options.demo = true;
         m_server = std::make_unique<TestServer>(options);
-        const TestUser demo = m_server->signIn(u"demo"_s, u"zelk-demo"_s);
-        m_client = std::make_unique<ApiClient>(m_server->baseUrl());
-        m_api = std::make_unique<AppNotificationsApi>(m_client.get());
-        m_repository = std::make_unique<SessionRepository>(m_store, m_preferences);
-        m_session = std::make_unique<SessionController>(*m_repository);
-        QTRY_VERIFY(m_session->state().hasRestored);
-        await(m_session->save(Session{.authToken = demo.token,
-                                      .userId = demo.userId,
-                                      .deviceId = demo.deviceId,
-                                      .deviceName = u"ZELK test"_s,
-                                      .hasRestored = true}));
+        m_demo = m_server->signIn(u"demo"_s, u"zelk-demo"_s);
     }
 
-    void cleanupTestCase() {
-        m_session.reset();
-        m_repository.reset();
-        m_api.reset();
-        m_client.reset();
-        m_server.reset();
-    }
+    void cleanupTestCase() { m_server.reset(); }
 
     void opensTheListAndThenTheAuthorsProfile() {
-        AppNotificationsLoader loader(*m_session, [this](Session session) {
-            return loadAppNotifications(m_api.get(), session);
-        });
-        auto sheet = sheetOver(&loader);
-        QSignalSpy opened(sheet.get(), &NotificationsSheetController::sheetRequested);
-        QSignalSpy notices(sheet.get(), &NotificationsSheetController::noticeRequested);
+        const auto context = contextOn(m_server->baseUrl(), m_demo);
+        NotificationsSheetController sheet;
+        AppNotificationsLoader& loader = *context->appNotificationsProvider();
+        QSignalSpy opened(&sheet, &NotificationsSheetController::sheetRequested);
+        QSignalSpy notices(&sheet, &NotificationsSheetController::noticeRequested);
 
         // Opened while the loader still fetches: the sheet waits for it.
         QVERIFY(loader.isLoading());
-        sheet->open();
-        QVERIFY(sheet->waiting());
+        sheet.open();
+        QVERIFY(sheet.loading()->busy());
         QTRY_COMPARE(opened.size(), 1);
-        QVERIFY(!sheet->waiting());
+        QTRY_VERIFY(!sheet.loading()->busy());
         QVERIFY(notices.isEmpty());
 
         const auto before = loader.state().data();
         QVERIFY(before.unreadCount >= 1);
-        QCOMPARE(sheet->subtitle(), QString::number(before.unreadCount) + u" новых"_s);
-        NotificationListModel* items = sheet->items();
+        QCOMPARE(sheet.subtitle(), QString::number(before.unreadCount) + u" новых"_s);
+        NotificationListModel* items = sheet.items();
         QCOMPARE(items->rowCount(), before.notifications.size());
         const AppNotification first = before.notifications.first();
         QVERIFY(first.isUnread());
@@ -97,52 +100,43 @@ private slots:
                     .toString()
                     .startsWith(u"Новая запись на стене"_s));
 
-        QSignalSpy profile(sheet.get(), &NotificationsSheetController::profileRequested);
-        sheet->openNotification(0);
+        QSignalSpy profile(&sheet, &NotificationsSheetController::profileRequested);
+        sheet.openNotification(0);
         QTRY_COMPARE(profile.size(), 1);
         QCOMPARE(profile.at(0).at(0).toString(), AppRouter::profileLocation(first.actorUserId));
         // The loader fetched again after the mark: the bell's count drops by the one read.
-        QTRY_VERIFY(loader.state().hasData() &&
+        QTRY_VERIFY(!loader.isRefreshing() &&
                     loader.state().data().unreadCount == before.unreadCount - 1);
         QVERIFY(!loader.state().data().notifications.first().isUnread());
     }
 
     void aFailedLoadShowsANoticeInsteadOfTheSheet() {
-        int attempts = 0;
-        AppNotificationsLoader loader(*m_session,
-                                      [&attempts](Session) -> QCoro::Task<AppNotificationsResult> {
-                                          ++attempts;
-                                          throw std::runtime_error("service unavailable");
-                                          co_return AppNotificationsResult{};
-                                      });
+        const auto context = contextOn(closedPort(), m_demo);
+        NotificationsSheetController sheet;
+        AppNotificationsLoader& loader = *context->appNotificationsProvider();
         QTRY_VERIFY(loader.hasError());
-        auto sheet = sheetOver(&loader);
-        QSignalSpy opened(sheet.get(), &NotificationsSheetController::sheetRequested);
-        QSignalSpy notices(sheet.get(), &NotificationsSheetController::noticeRequested);
-        sheet->open();
+        QSignalSpy opened(&sheet, &NotificationsSheetController::sheetRequested);
+        QSignalSpy notices(&sheet, &NotificationsSheetController::noticeRequested);
+        QSignalSpy loaderChanges(&loader, &AsyncLoaderBase::stateChanged);
+        sheet.open();
+        // The earlier failure is not taken as the answer: it is fetched again, with the
+        // progress shown rather than the failure.
+        QVERIFY(loader.isLoading());
         QTRY_COMPARE(notices.size(), 1);
         QCOMPARE(notices.at(0).at(0).toString(),
-                 u"Не удалось загрузить уведомления: service unavailable"_s);
-        // The earlier failure was not taken as the answer: it was fetched again.
-        QCOMPARE(attempts, 2);
+                 u"Не удалось загрузить уведомления: "_s + loader.errorText());
+        QVERIFY(!loader.errorText().isEmpty());
+        QCOMPARE(loaderChanges.size(), 2);
         QVERIFY(opened.isEmpty());
-        QVERIFY(!sheet->waiting());
+        QVERIFY(!sheet.loading()->busy());
     }
 
     void signedOutOpensNothing() {
-        InMemorySecureStore store;
-        InMemoryPreferences preferences;
-        SessionRepository repository(store, preferences);
-        SessionController signedOut(repository);
-        QTRY_VERIFY(signedOut.state().hasRestored);
-        AppNotificationsLoader loader(signedOut, [this](Session session) {
-            return loadAppNotifications(m_api.get(), session);
-        });
-        auto sheet = sheetOver(&loader);
-        sheet->setProperty("session", QVariant::fromValue(&signedOut));
-        QSignalSpy opened(sheet.get(), &NotificationsSheetController::sheetRequested);
-        sheet->open();
-        QVERIFY(!sheet->waiting());
+        const auto context = contextOn(m_server->baseUrl(), TestUser{});
+        NotificationsSheetController sheet;
+        QSignalSpy opened(&sheet, &NotificationsSheetController::sheetRequested);
+        sheet.open();
+        QVERIFY(!sheet.loading()->busy());
         QTest::qWait(50);
         QVERIFY(opened.isEmpty());
     }

@@ -1,4 +1,4 @@
-#include "features/chats/RowChange.h"
+#include "core/inbox/RowChange.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "features/chats/ContactRowText.h"
+#include "core/inbox/ContactRowText.h"
 
 #include <QDateTime>
 
