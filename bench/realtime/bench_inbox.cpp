@@ -42,7 +42,8 @@ struct LoadedInbox {
         , session(*context.sessionProvider())
         , inbox(*context.contactsProvider()) {
         AppContext::setCurrent(&context);
-        QTest::qWaitFor([this] { return session.state().hasRestored; });
+        if (!QTest::qWaitFor([this] { return session.state().hasRestored; }))
+            qFatal("the stored session was never restored");
         runToEnd(session.save(Session{.authToken = u"bench-token"_s,
                                       .userId = u"alice"_s,
                                       .deviceId = u"d1"_s,

@@ -13,13 +13,15 @@ QCoro::Task<AppNotificationsResult> loadAppNotifications(const AppNotificationsA
                                                          Session session) {
     if (session.authToken.isEmpty())
         co_return AppNotificationsResult{};
-    co_return co_await api->fetch(session.authToken);
+    auto request = api->fetch(session.authToken);
+    co_return co_await std::move(request);
 }
 
 QCoro::Task<std::optional<Profile>> loadOwnProfile(ApiClient* api, Session session) {
     if (session.authToken.isEmpty())
         co_return std::nullopt;
-    const QJsonObject body = co_await api->getJson(u"/v1/profile"_s, session.authToken);
+    auto request = api->getJson(u"/v1/profile"_s, session.authToken);
+    const QJsonObject body = co_await std::move(request);
     const QJsonValue profile = body.value("profile"_L1);
     if (profile.isUndefined() || profile.isNull())
         co_return std::nullopt;
@@ -38,7 +40,8 @@ QCoro::Task<std::optional<ProfileView>> loadProfileView(ApiClient* api, const Ro
         const QJsonObject wall = co_await std::move(request);
         co_return ProfileView::fromWallJson(wall);
     }
-    const std::optional<Profile> own = co_await loadOwnProfile(api, session);
+    auto loading = loadOwnProfile(api, session);
+    const std::optional<Profile> own = co_await std::move(loading);
     if (!own)
         co_return std::nullopt;
     co_return ProfileView::own(*own);

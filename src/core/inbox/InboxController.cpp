@@ -38,7 +38,8 @@ QCoro::Task<QList<Contact>> InboxController::refresh() {
 QCoro::Task<QList<Contact>> InboxController::ensureLoaded() {
     if (m_state.hasData())
         co_return m_state.data();
-    co_return co_await refresh();
+    auto refreshing = refresh();
+    co_return co_await std::move(refreshing);
 }
 
 void InboxController::clear() {
@@ -77,7 +78,8 @@ QCoro::Task<QList<Contact>> InboxController::loadContacts(QString token) {
     QPointer self = this;
     QList<Contact> contacts;
     try {
-        const QJsonObject body = co_await m_apiClient.getJson(u"/v1/contact-list"_s, token);
+        auto request = m_apiClient.getJson(u"/v1/contact-list"_s, token);
+        const QJsonObject body = co_await std::move(request);
         contacts = Contact::listFromJson(body.value("contacts"_L1));
     } catch (...) {
         // Whatever was learnt locally meanwhile stays merged into the list kept on screen.

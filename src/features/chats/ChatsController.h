@@ -21,7 +21,11 @@ class ThemeModeController;
 // the selected tab and the search, with their highlights), the new-contact panel
 // (`newContact`), the search field, the list's state and the bell's count. Created by
 // ChatsScreen; takes the shared holders from the composition root, and keeps the bell's
-// count fresh while it exists.
+// count fresh while it exists. Where the screen state's parts live: `_filterContacts`,
+// `_handleContactsChanged`, `_highlightRoom` and the highlight timers in `rows`; the login
+// input, the opening flag, the direct-chat error and `_openDirectChat` in `newContact`; the
+// notification refresh timer with the notifications loader; `_toggleSearch`, `_handleAction`
+// and the tab here.
 class ZELKCORE_EXPORT ChatsController : public QObject {
     Q_OBJECT
     QML_ELEMENT

@@ -21,7 +21,8 @@ namespace zelk {
 
 namespace {
 QCoro::Task<> nextStateOf(AsyncLoaderBase* loader) {
-    co_await qCoro(loader, &AsyncLoaderBase::stateChanged);
+    auto changed = qCoro(loader, &AsyncLoaderBase::stateChanged);
+    co_await std::move(changed);
 }
 } // namespace
 

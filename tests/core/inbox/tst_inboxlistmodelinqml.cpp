@@ -56,8 +56,10 @@ private slots:
         QCOMPARE(rows->count(), 1);
         screen->setProperty("typed", u"carol"_s);
         QCOMPARE(rows->count(), 0);
+        // Every room, the user's own wall included.
         screen->setProperty("mode", int(InboxListModel::ForwardPicker));
-        QCOMPARE(rows->count(), 1);
+        QCOMPARE(rows->count(), context->contactsProvider()->contacts().size());
+        QVERIFY(rows->count() > 1);
     }
 };
 

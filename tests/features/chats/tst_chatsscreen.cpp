@@ -20,11 +20,13 @@ class ChatsScreenTest : public QObject {
     std::unique_ptr<WarningLog> m_warnings;
     std::unique_ptr<InboxScreenFixture> m_app;
 
-    // The shown entry of a pop-up menu with this text.
-    QQuickItem* menuEntry(const QString& text) const {
-        for (QQuickItem* item : m_app->window()->findChildren<QQuickItem*>()) {
-            if (item->inherits("QQuickMenuItem") && item->property("text").toString() == text)
-                return item;
+    // The entry of a pop-up menu with this text, among the items drawn under `item`.
+    static QQuickItem* menuEntry(QQuickItem* item, const QString& text) {
+        if (item->inherits("QQuickMenuItem") && item->property("text").toString() == text)
+            return item;
+        for (QQuickItem* child : item->childItems()) {
+            if (QQuickItem* entry = menuEntry(child, text))
+                return entry;
         }
         return nullptr;
     }
@@ -97,7 +99,8 @@ private slots:
         auto* chats = screen->findChild<ChatsController*>(u"chatsController"_s);
         m_app->tap(screen->findChild<QQuickItem*>(u"menuButton"_s));
         QQuickItem* entry = nullptr;
-        QTRY_VERIFY((entry = menuEntry(u"Новый контакт"_s)) && entry->isVisible());
+        QTRY_VERIFY((entry = menuEntry(m_app->window()->contentItem(), u"Новый контакт"_s)) &&
+                    entry->isVisible());
         m_app->tap(entry);
         QTRY_VERIFY(chats->newContact()->panelOpen());
         auto* login = screen->findChild<QQuickItem*>(u"loginField"_s);
