@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/inbox/Contact.h"
+#include "models/Contact.h"
 #include "zelkcore.h"
 
 #include <QList>

@@ -1,7 +1,7 @@
 // The conversation's message list model: newest message in row 0, the smallest model change
 // for each kind of update, one row per message id.
+#include "core/inbox/ModelChangeLog.h"
 #include "features/chat/ChatMessageListModel.h"
-#include "inbox/ModelChangeLog.h"
 
 #include <QAbstractItemModelTester>
 #include <QTest>
