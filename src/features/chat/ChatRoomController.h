@@ -1,11 +1,11 @@
 #pragma once
 
 #include "core/Session.h"
-#include "core/inbox/Contact.h"
 #include "features/chat/ChatComposer.h"
 #include "features/chat/ChatMessageListModel.h"
 #include "features/chat/RoomConnection.h"
 #include "features/chat/RoomKindRules.h"
+#include "models/Contact.h"
 #include "zelkcore.h"
 
 #include <QObject>
