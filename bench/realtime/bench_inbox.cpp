@@ -9,8 +9,11 @@
 #include "core/inbox/InboxListModel.h"
 #include "core/inbox/RoomActivityMap.h"
 #include "features/chats/ChatsController.h"
+#include "platform/InMemoryAppLifecycle.h"
+#include "platform/InMemoryClipboard.h"
 #include "platform/InMemoryPreferences.h"
 #include "platform/InMemorySecureStore.h"
+#include "platform/InMemoryUrlOpener.h"
 
 #include <QCoroTask>
 #include <QJsonDocument>
@@ -35,6 +38,9 @@ struct LoadedInbox {
         , context(PlatformLayers{
               .secureStore = std::make_unique<InMemorySecureStore>(),
               .preferences = std::make_unique<InMemoryPreferences>(),
+              .appLifecycle = std::make_unique<InMemoryAppLifecycle>(),
+              .clipboard = std::make_unique<InMemoryClipboard>(),
+              .urlOpener = std::make_unique<InMemoryUrlOpener>(),
               .channels = nullptr,
               .serverUrl = service.baseUrl(),
               .launchLocation = u"/"_s,

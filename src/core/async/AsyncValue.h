@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/async/FailureText.h"
-
 #include <QString>
 
 #include <exception>
@@ -17,7 +15,7 @@ public:
     static AsyncValue loading() { return AsyncValue(Loading{}); }
     static AsyncValue fromData(T value) { return AsyncValue(std::move(value)); }
     static AsyncValue fromError(std::exception_ptr failure) {
-        return AsyncValue(Failure{failure, failureText(failure)});
+        return AsyncValue(Failure{failure, textOf(failure)});
     }
 
     // The state while this value is computed again: its data kept and marked as refreshing,
@@ -54,6 +52,16 @@ private:
 
     explicit AsyncValue(std::variant<Loading, T, Failure> value)
         : m_value(std::move(value)) {}
+
+    static QString textOf(std::exception_ptr failure) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::exception& caught) {
+            return QString::fromUtf8(caught.what());
+        } catch (...) {
+            return QStringLiteral("unknown error");
+        }
+    }
 
     std::variant<Loading, T, Failure> m_value;
     bool m_refreshing = false;

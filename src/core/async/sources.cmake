@@ -1,7 +1,6 @@
 # Files of src/core/async, appended to the zelkcore target: values computed asynchronously and
 # the shared loaders that compute them from the session.
 list(APPEND ZELK_SOURCES
-    core/async/FailureText.h core/async/FailureText.cpp
     core/async/AsyncValue.h
     core/async/AsyncLoaderBase.h core/async/AsyncLoaderBase.cpp
     core/async/AsyncLoader.h

@@ -5,8 +5,8 @@
 #include "core/AppRouter.h"
 #include "core/SessionController.h"
 #include "core/StartDetached.h"
-#include "core/async/FailureText.h"
 #include "core/inbox/InboxController.h"
+#include "features/chat/ChatFailureText.h"
 #include "features/chats/GroupCandidates.h"
 #include "theme/ZelkTheme.h"
 
@@ -74,7 +74,7 @@ void CreateGroupController::create() {
         return;
     m_creation->run([this, userIds, title, token] { return createGroup(userIds, title, token); },
                     [](std::exception_ptr failure) {
-                        return u"Не удалось создать группу: "_s + failureText(failure);
+                        return failureLine(u"Не удалось создать группу: "_s, failure);
                     });
 }
 

@@ -6,7 +6,7 @@
 #include "core/SessionController.h"
 #include "core/StartDetached.h"
 #include "core/async/AsyncLoaderBase.h"
-#include "core/async/FailureText.h"
+#include "features/chat/ChatFailureText.h"
 #include "features/chats/NotificationSheetText.h"
 #include "features/chats/SheetPalette.h"
 #include "models/AppNotificationsResult.h"
@@ -51,7 +51,7 @@ void NotificationsSheetController::open() {
         return;
     m_loading->run([this] { return loadAndShow(); },
                    [](std::exception_ptr failure) {
-                       return u"Не удалось загрузить уведомления: "_s + failureText(failure);
+                       return failureLine(u"Не удалось загрузить уведомления: "_s, failure);
                    });
 }
 

@@ -1,6 +1,7 @@
 #include "InboxFixture.h"
 
 #include "support/AwaitTask.h"
+#include "support/InMemoryPlatform.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -65,13 +66,7 @@ void InboxFixture::signInAlice() {
 }
 
 std::unique_ptr<AppContext> InboxFixture::aliceContext() {
-    auto context = std::make_unique<AppContext>(PlatformLayers{
-        .secureStore = std::make_unique<InMemorySecureStore>(),
-        .preferences = std::make_unique<InMemoryPreferences>(),
-        .channels = nullptr,
-        .serverUrl = server.baseUrl(),
-        .launchLocation = u"/"_s,
-    });
+    auto context = std::make_unique<AppContext>(inMemoryPlatform(server.baseUrl()));
     AppContext::setCurrent(context.get());
     SessionController* current = context->sessionProvider();
     if (!QTest::qWaitFor([current] { return current->state().hasRestored; }))

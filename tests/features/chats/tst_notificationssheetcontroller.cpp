@@ -5,9 +5,8 @@
 #include "core/SessionController.h"
 #include "core/async/SessionLoaders.h"
 #include "features/chats/NotificationsSheetController.h"
-#include "platform/InMemoryPreferences.h"
-#include "platform/InMemorySecureStore.h"
 #include "support/AwaitTask.h"
+#include "support/InMemoryPlatform.h"
 
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -22,13 +21,7 @@ namespace {
 // An app context over the service at `serverUrl`, made current, signed in as `user` unless
 // it has no token.
 std::unique_ptr<AppContext> contextOn(const QUrl& serverUrl, const TestUser& user) {
-    auto context = std::make_unique<AppContext>(PlatformLayers{
-        .secureStore = std::make_unique<InMemorySecureStore>(),
-        .preferences = std::make_unique<InMemoryPreferences>(),
-        .channels = nullptr,
-        .serverUrl = serverUrl,
-        .launchLocation = u"/"_s,
-    });
+    auto context = std::make_unique<AppContext>(inMemoryPlatform(serverUrl));
     AppContext::setCurrent(context.get());
     SessionController* session = context->sessionProvider();
     if (!QTest::qWaitFor([session] { return session->state().hasRestored; }))
