@@ -57,7 +57,7 @@ struct LoadedInbox {
                                       .hasRestored = true}));
     }
 
-    void load() { runToEnd(inbox.ensureLoaded()); }
+    void load() { runToEnd(inbox.refresh()); }
 
     // A new newest message in another room each time, from `senderId`.
     ChatMessage applyNextMessage(const QString& senderId) {
