@@ -3,6 +3,7 @@
 #include "core/Session.h"
 #include "features/chat/ChatComposer.h"
 #include "features/chat/ChatMessageListModel.h"
+#include "features/chat/MessageOperations.h"
 #include "features/chat/RoomConnection.h"
 #include "features/chat/RoomKindRules.h"
 #include "models/Contact.h"
@@ -35,10 +36,12 @@ class SessionController;
 //   composer    the input text, `_replyingTo`, `_editingMessage`, `_isSending`
 //   room        group topics (`_activeTopicId`, `_topicIdFor…`, `_isMessageInActiveTopic`,
 //               `_loadGroupTopicsIfNeeded`) and bot rooms (`_botReplyPending`)
+//   operations  send, reply, edit, delete, react and forward (`_sendMessageReliably`);
+//               the screen reaches them through the operations below
 //   RoomLiveUpdates  the handlers of the room's live events
 //   here        `_isLoading`, `_isLoadingOlder`, `_hasMore`, `_errorText` (the one line under
-//               the list), loading and paging, read marks, what the inbox is told, and the
-//               operations on messages: send, edit, delete, react, forward.
+//               the list), loading and paging, the reload on return to the foreground, read
+//               marks and what the inbox is told.
 // Scrolling is the list view's: it sets `isNearBottom` and follows `scrollToBottomRequested`.
 class ZELKCORE_EXPORT ChatRoomController : public QObject {
     Q_OBJECT
@@ -82,19 +85,34 @@ public:
     // On return to the foreground: the newest page again and a quiet join, nothing shown.
     Q_INVOKABLE void refreshMessagesAndRealtime();
 
-    // Sends the composer's text, or saves it as the edit under way.
-    Q_INVOKABLE void sendMessage();
-    Q_INVOKABLE void startReply(const QString& messageId);
-    Q_INVOKABLE void startEditingMessage(const QString& messageId);
-    // The screen has asked for confirmation.
-    Q_INVOKABLE void deleteMessage(const QString& messageId);
-    Q_INVOKABLE void toggleReaction(const QString& messageId, const QString& emoji);
-    // Makes sure there is somewhere to forward to, then asks the screen for its picker.
-    Q_INVOKABLE void showForwardTargetPicker(const QString& messageId);
-    Q_INVOKABLE void sendForwardToTarget(const QString& messageId, const zelk::Contact& target);
+    // The operations on messages (see MessageOperations).
+    Q_INVOKABLE void sendMessage() { m_operations.sendMessage(); }
+    Q_INVOKABLE void startReply(const QString& messageId) { m_operations.startReply(messageId); }
+    Q_INVOKABLE void startEditingMessage(const QString& messageId) {
+        m_operations.startEditingMessage(messageId);
+    }
+    Q_INVOKABLE void deleteMessage(const QString& messageId) {
+        m_operations.deleteMessage(messageId);
+    }
+    Q_INVOKABLE void toggleReaction(const QString& messageId, const QString& emoji) {
+        m_operations.toggleReaction(messageId, emoji);
+    }
+    Q_INVOKABLE void showForwardTargetPicker(const QString& messageId) {
+        m_operations.showForwardTargetPicker(messageId);
+    }
+    Q_INVOKABLE void sendForwardToTarget(const QString& messageId, const zelk::Contact& target) {
+        m_operations.sendForwardToTarget(messageId, target);
+    }
+    MessageOperations* operations() { return &m_operations; }
 
-    // For the live-update handlers.
+    // For the conversation's parts.
     Session session() const;
+    MessagesApi api() const;
+    InboxController* inbox() const;
+    // An operation whose failure becomes the one line under the list; starting an operation
+    // clears its own line only, so an earlier notice of another one stays.
+    PendingOperation* newOperation();
+    void setErrorText(const QString& text);
     void publishRoomActivity(const ChatMessage& message);
     void publishRoomActivityStatus(const QString& status, const QString& messageId,
                                    const QString& roomId);
@@ -117,11 +135,8 @@ signals:
     void forwardTargetPickerRequested(const QString& messageId);
 
 private:
-    MessagesApi api() const;
-    PendingOperation* newOperation();
     void setLoading(bool loading);
     void setHasMore(bool hasMore);
-    void setErrorText(const QString& text);
     void showRealtimeNotice(const QString& text);
 
     QCoro::Task<> loadAll(Session session);
@@ -129,16 +144,7 @@ private:
     QCoro::Task<> refreshAll(Session session);
     QCoro::Task<> ackVisibleMessages(QList<ChatMessage> page, Session session);
     QCoro::Task<> markRoomRead(Session session);
-
-    void saveEditedMessage(const QString& text, const Session& session);
-    QCoro::Task<> deliverMessage(ChatMessage message, Session session);
-    QCoro::Task<bool> sendMessageReliably(ChatMessage message, Session session);
-    QCoro::Task<> saveEdit(QString messageId, QString text, Session session);
-    QCoro::Task<> removeMessage(QString messageId, Session session);
-    QCoro::Task<> applyReaction(QString messageId, QString emoji, bool mine, Session session);
-    QCoro::Task<> pickForwardTarget(QString messageId);
-    QCoro::Task<> forward(ChatMessage forward, Contact target, Session session);
-    void markSendFailed(const QString& messageId);
+    void refreshOnReturnToForeground(bool foreground);
 
     QPointer<ApiClient> m_apiClient;
     QPointer<SessionController> m_session;
@@ -149,14 +155,11 @@ private:
     ChatComposer m_composer;
     RoomKindRules m_room;
     std::unique_ptr<RoomLiveUpdates> m_liveUpdates;
-    // Each operation one at a time; a send, an edit save and a forward share one.
+    // Each operation one at a time.
     PendingOperation* m_loading;
     PendingOperation* m_loadingOlder;
     PendingOperation* m_refreshing;
-    PendingOperation* m_sending;
-    PendingOperation* m_deleting;
-    PendingOperation* m_reacting;
-    PendingOperation* m_pickingTarget;
+    MessageOperations m_operations{*this};
     bool m_isLoading = true;
     bool m_hasMore = true;
     bool m_isNearBottom = true;

@@ -18,5 +18,6 @@ list(APPEND ZELK_SOURCES
     features/chat/RoomKindRules.h features/chat/RoomKindRules.cpp
     features/chat/RoomConnection.h features/chat/RoomConnection.cpp
     features/chat/RoomLiveUpdates.h features/chat/RoomLiveUpdates.cpp
+    features/chat/MessageOperations.h features/chat/MessageOperations.cpp
     features/chat/ChatRoomController.h features/chat/ChatRoomController.cpp
 )

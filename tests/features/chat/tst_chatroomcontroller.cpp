@@ -9,6 +9,7 @@
 
 #include "core/inbox/InboxController.h"
 #include "features/chat/ChatRoomController.h"
+#include "platform/InMemoryAppLifecycle.h"
 
 #include <QJsonArray>
 #include <QLoggingCategory>
@@ -106,6 +107,26 @@ private slots:
         QTRY_COMPARE(messageIds(*bob), QStringList{id});
         QTest::qWait(100);
         QCOMPARE(messageIds(*bob), QStringList{id});
+    }
+
+    // A message that came while the room was not joined shows on return to the foreground.
+    void returnToForegroundReloadsTheNewestPage() {
+        auto alice = m_alice->open(m_room);
+        alice->connection()->realtimeClient().setJoinTimeout(std::chrono::milliseconds(0));
+        alice->connection()->setRetryStep(std::chrono::milliseconds(1));
+        QTRY_VERIFY(!alice->isLoading());
+        auto bob = m_bob->openJoined(m_room);
+        const QString id = send(*bob, u"пока тебя не было"_s);
+        QTRY_VERIFY(!find(*bob, id)->isPending);
+        QVERIFY(messageIds(*alice).isEmpty());
+
+        auto& lifecycle = static_cast<InMemoryAppLifecycle&>(*m_alice->context().appLifecycle());
+        lifecycle.setForeground(false);
+        QTest::qWait(50);
+        QVERIFY(messageIds(*alice).isEmpty());
+        lifecycle.setForeground(true);
+        QTRY_COMPARE(messageIds(*alice), QStringList{id});
+        QCOMPARE(alice->errorText(), QString());
     }
 
     void failedSendKeepsTheMessageAndTheQuote() {
