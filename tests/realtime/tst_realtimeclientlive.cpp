@@ -2,6 +2,7 @@
 // refusals, live delivery to both members, acknowledgements, queueing and presence.
 #include "TestHttpClient.h"
 #include "TestServer.h"
+#include "TestSession.h"
 #include "support/AwaitTask.h"
 
 #include "api/ApiClient.h"
@@ -17,14 +18,6 @@ using namespace zelk::test;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-Session sessionOf(const TestUser& user) {
-    return Session{.authToken = user.token,
-                   .userId = user.userId,
-                   .deviceId = user.deviceId,
-                   .deviceName = u"ZELK test"_s,
-                   .hasRestored = true};
-}
 
 ChatMessage textFrom(const TestUser& sender, const QString& roomId, const QString& messageId) {
     ChatMessage message;

@@ -1,6 +1,7 @@
 // The conversation's realtime connection against the in-process service: joining with
 // retries, the notice after a refusal, a shared attempt, and the hand-over of messages.
 #include "TestHttpClient.h"
+#include "TestSession.h"
 #include "TwoUserFixture.h"
 #include "support/AwaitTask.h"
 
@@ -15,18 +16,6 @@
 using namespace zelk;
 using namespace zelk::test;
 using namespace Qt::Literals::StringLiterals;
-
-namespace {
-
-Session sessionOf(const TestUser& user) {
-    return Session{.authToken = user.token,
-                   .userId = user.userId,
-                   .deviceId = user.deviceId,
-                   .deviceName = u"ZELK test"_s,
-                   .hasRestored = true};
-}
-
-} // namespace
 
 class RoomConnectionTest : public QObject {
     Q_OBJECT
