@@ -14,6 +14,7 @@ packages=(
     qml6-module-qt-labs-platform qml6-module-qtqml
     libgl1-mesa-dri xvfb xauth x11-utils imagemagick gnome-keyring dbus-x11 libsecret-tools
     gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav
+    pulseaudio pulseaudio-utils gstreamer1.0-pulseaudio
     fonts-roboto fonts-noto-color-emoji ffmpeg curl xdotool python3
 )
 

@@ -18,4 +18,9 @@ list(APPEND ZELK_SOURCES
     platform/WindowPlacement.h platform/WindowPlacement.cpp
     platform/RememberedWindowGeometry.h platform/RememberedWindowGeometry.cpp
     platform/PlatformChannels.h platform/PlatformChannels.cpp
+    platform/MediaCaptureFailure.h
+    platform/AudioRecorder.h
+    platform/QtAudioRecorder.h platform/QtAudioRecorder.cpp
+    platform/InputLevelMeter.h platform/InputLevelMeter.cpp
+    platform/InMemoryAudioRecorder.h platform/InMemoryAudioRecorder.cpp
 )
