@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <chrono>
+#include <memory>
 
 namespace zelk {
 
@@ -17,9 +18,11 @@ class ZELKCORE_EXPORT AudioRecorder : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr std::chrono::milliseconds levelInterval{70};
-
     using QObject::QObject;
+
+    // How often `levelRead` comes; set before the start.
+    std::chrono::milliseconds levelInterval() const { return m_levelInterval; }
+    void setLevelInterval(std::chrono::milliseconds interval) { m_levelInterval = interval; }
 
     // Whether the user lets the app use the microphone; true where the system has no such
     // permission.
@@ -35,6 +38,16 @@ signals:
     // The input level in dBFS (minus infinity for silence), every `levelInterval` while
     // recording.
     void levelRead(double dbfs);
+
+private:
+    std::chrono::milliseconds m_levelInterval{70};
+};
+
+// Makes the recorder of each screen that records.
+class ZELKCORE_EXPORT AudioRecorders {
+public:
+    virtual ~AudioRecorders() = default;
+    virtual std::unique_ptr<AudioRecorder> createAudioRecorder() = 0;
 };
 
 } // namespace zelk

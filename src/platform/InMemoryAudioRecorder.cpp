@@ -1,21 +1,11 @@
 #include "platform/InMemoryAudioRecorder.h"
 
-#include "platform/MediaCaptureFailure.h"
-
-#include <QCoroTimer>
 #include <QFile>
 #include <QPointer>
 
-namespace zelk {
+#include <utility>
 
-namespace {
-QCoro::Task<> perform(InMemoryAudioRecorder::Step step) {
-    if (step.delay.count() > 0)
-        co_await QCoro::sleepFor(step.delay);
-    if (step.failure)
-        throw MediaCaptureFailure(*step.failure);
-}
-} // namespace
+namespace zelk {
 
 QCoro::Task<bool> InMemoryAudioRecorder::hasPermission() {
     co_return permissionGranted;
@@ -24,35 +14,41 @@ QCoro::Task<bool> InMemoryAudioRecorder::hasPermission() {
 QCoro::Task<> InMemoryAudioRecorder::start(QString path) {
     QPointer self = this;
     ++m_startCount;
-    auto started = perform(startStep);
+    auto started = startStep.perform();
     co_await std::move(started);
     if (!self)
         co_return;
     m_path = path;
     m_recording = true;
+    // Like a real encoder, the file is there from the start.
+    QFile(m_path).open(QIODevice::WriteOnly);
 }
 
 QCoro::Task<QString> InMemoryAudioRecorder::stop() {
     QPointer self = this;
-    auto stopped = perform(stopStep);
+    auto stopped = stopStep.perform();
     co_await std::move(stopped);
     if (!self)
         co_return QString();
-    m_recording = false;
+    // A recording cancelled meanwhile has no file left to finish. Copies of the path are
+    // returned: QCoro moves from a returned member.
+    if (!std::exchange(m_recording, false))
+        co_return QString(m_path);
     QFile file(m_path);
     if (file.open(QIODevice::WriteOnly))
         file.write(recordedBytes);
-    co_return m_path;
+    co_return QString(m_path);
 }
 
 QCoro::Task<> InMemoryAudioRecorder::cancel() {
     QPointer self = this;
-    auto cancelled = perform(cancelStep);
+    auto cancelled = cancelStep.perform();
     co_await std::move(cancelled);
     if (!self)
         co_return;
     m_recording = false;
-    QFile::remove(m_path);
+    if (!m_path.isEmpty())
+        QFile::remove(m_path);
 }
 
 } // namespace zelk

@@ -1,33 +1,27 @@
 #pragma once
 
 #include "platform/AudioRecorder.h"
+#include "platform/InMemoryStep.h"
 
 #include <QByteArray>
+#include <QPointer>
 #include <QString>
-
-#include <optional>
 
 namespace zelk {
 
 // A microphone for tests: each step succeeds or fails with a given text, at once or after a
-// delay, as the test sets it; `stop` writes `recordedBytes` to the file started. Levels come from
-// the test through `levelRead`.
+// delay, as the test sets it. The file is created at the start and filled with
+// `recordedBytes` at the stop. Levels come from the test through `levelRead`.
 class ZELKCORE_EXPORT InMemoryAudioRecorder : public AudioRecorder {
     Q_OBJECT
 
 public:
-    // How one step of the recorder ends.
-    struct Step {
-        std::optional<QString> failure;
-        std::chrono::milliseconds delay{0};
-    };
-
     using AudioRecorder::AudioRecorder;
 
     bool permissionGranted = true;
-    Step startStep;
-    Step stopStep;
-    Step cancelStep;
+    InMemoryStep startStep;
+    InMemoryStep stopStep;
+    InMemoryStep cancelStep;
     QByteArray recordedBytes = QByteArrayLiteral("m4a");
 
     bool isRecording() const { return m_recording; }
@@ -43,6 +37,21 @@ private:
     bool m_recording = false;
     QString m_path;
     int m_startCount = 0;
+};
+
+// Makes in-memory recorders; the test reaches the one made last.
+class ZELKCORE_EXPORT InMemoryAudioRecorders : public AudioRecorders {
+public:
+    InMemoryAudioRecorder* last() const { return m_last; }
+
+    std::unique_ptr<AudioRecorder> createAudioRecorder() override {
+        auto recorder = std::make_unique<InMemoryAudioRecorder>();
+        m_last = recorder.get();
+        return recorder;
+    }
+
+private:
+    QPointer<InMemoryAudioRecorder> m_last;
 };
 
 } // namespace zelk

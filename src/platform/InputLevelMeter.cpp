@@ -20,16 +20,16 @@ double peakLevelDbfs(const QAudioFormat& format, QByteArrayView samples) {
     return 20 * std::log10(std::min(peak, 1.0));
 }
 
-InputLevelMeter::InputLevelMeter(std::chrono::milliseconds interval, QObject* parent)
+InputLevelMeter::InputLevelMeter(QObject* parent)
     : QObject(parent) {
-    m_ticker.setInterval(interval);
     connect(&m_ticker, &QTimer::timeout, this, &InputLevelMeter::readLevel);
 }
 
 InputLevelMeter::~InputLevelMeter() = default;
 
-void InputLevelMeter::start(const QAudioDevice& device) {
+void InputLevelMeter::start(const QAudioDevice& device, std::chrono::milliseconds interval) {
     stop();
+    m_ticker.setInterval(interval);
     // 16-bit samples keep the reading cheap; the device's own format where it refuses them.
     QAudioFormat format = device.preferredFormat();
     format.setSampleFormat(QAudioFormat::Int16);

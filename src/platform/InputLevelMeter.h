@@ -26,10 +26,10 @@ class ZELKCORE_EXPORT InputLevelMeter : public QObject {
     Q_OBJECT
 
 public:
-    explicit InputLevelMeter(std::chrono::milliseconds interval, QObject* parent = nullptr);
+    explicit InputLevelMeter(QObject* parent = nullptr);
     ~InputLevelMeter() override;
 
-    void start(const QAudioDevice& device);
+    void start(const QAudioDevice& device, std::chrono::milliseconds interval);
     void stop();
 
 signals:

@@ -2,11 +2,9 @@
 
 #include "platform/MediaCaptureFailure.h"
 
-#include <QCoroSignal>
 #include <QFile>
 #include <QMediaDevices>
 #include <QMediaFormat>
-#include <QPointer>
 #include <QUrl>
 
 namespace zelk {
@@ -21,8 +19,7 @@ constexpr auto stopLimit = 10s;
 } // namespace
 
 QtAudioRecorder::QtAudioRecorder(QObject* parent)
-    : AudioRecorder(parent)
-    , m_levels(levelInterval) {
+    : AudioRecorder(parent) {
     m_session.setAudioInput(&m_input);
     m_session.setRecorder(&m_recorder);
 
@@ -35,9 +32,8 @@ QtAudioRecorder::QtAudioRecorder(QObject* parent)
     m_recorder.setEncodingMode(QMediaRecorder::ConstantBitRateEncoding);
     // Qt's capture applies no gain control, echo cancellation or noise suppression.
 
-    connect(&m_recorder, &QMediaRecorder::recorderStateChanged, this,
-            &QtAudioRecorder::recorderEvent);
-    connect(&m_recorder, &QMediaRecorder::errorOccurred, this, &QtAudioRecorder::recorderEvent);
+    m_events.listen(&m_recorder, &QMediaRecorder::recorderStateChanged);
+    m_events.listen(&m_recorder, &QMediaRecorder::errorOccurred);
     connect(&m_levels, &InputLevelMeter::levelRead, this, &AudioRecorder::levelRead);
 }
 
@@ -66,7 +62,7 @@ QCoro::Task<> QtAudioRecorder::start(QString path) {
     m_recorder.record();
     auto started = awaitState(QMediaRecorder::RecordingState, startLimit);
     co_await std::move(started);
-    m_levels.start(device);
+    m_levels.start(device, levelInterval());
 }
 
 QCoro::Task<QString> QtAudioRecorder::stop() {
@@ -97,17 +93,8 @@ QCoro::Task<> QtAudioRecorder::cancel() {
 
 QCoro::Task<> QtAudioRecorder::awaitState(QMediaRecorder::RecorderState state,
                                           std::chrono::milliseconds limit) {
-    QPointer self = this;
-    while (m_recorder.recorderState() != state) {
-        throwIfFailed();
-        auto event = qCoro(this, &QtAudioRecorder::recorderEvent, limit);
-        const auto happened = co_await std::move(event);
-        if (!self)
-            throw MediaCaptureFailure(u"recorder_closed"_s);
-        if (!happened)
-            throw MediaCaptureFailure(u"recorder_timeout"_s);
-    }
-    throwIfFailed();
+    return m_events.until([this, state] { return m_recorder.recorderState() == state; },
+                          [this] { throwIfFailed(); }, limit);
 }
 
 void QtAudioRecorder::throwIfFailed() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/AudioRecorder.h"
+#include "platform/DeviceEvents.h"
 #include "platform/InputLevelMeter.h"
 
 #include <QAudioInput>
@@ -23,10 +24,6 @@ public:
     QCoro::Task<QString> stop() override;
     QCoro::Task<> cancel() override;
 
-signals:
-    // The recorder changed state or reported an error.
-    void recorderEvent();
-
 private:
     // Waits until the recorder is in `state`; throws its error or after `limit`.
     QCoro::Task<> awaitState(QMediaRecorder::RecorderState state, std::chrono::milliseconds limit);
@@ -36,6 +33,14 @@ private:
     QAudioInput m_input;
     QMediaRecorder m_recorder;
     InputLevelMeter m_levels;
+    DeviceEvents m_events;
+};
+
+class ZELKCORE_EXPORT QtAudioRecorders : public AudioRecorders {
+public:
+    std::unique_ptr<AudioRecorder> createAudioRecorder() override {
+        return std::make_unique<QtAudioRecorder>();
+    }
 };
 
 } // namespace zelk

@@ -23,4 +23,10 @@ list(APPEND ZELK_SOURCES
     platform/QtAudioRecorder.h platform/QtAudioRecorder.cpp
     platform/InputLevelMeter.h platform/InputLevelMeter.cpp
     platform/InMemoryAudioRecorder.h platform/InMemoryAudioRecorder.cpp
+    platform/InMemoryStep.h platform/InMemoryStep.cpp
+    platform/DeviceEvents.h platform/DeviceEvents.cpp
+    platform/RecordedFile.h
+    platform/Camera.h
+    platform/QtCamera.h platform/QtCamera.cpp
+    platform/InMemoryCamera.h platform/InMemoryCamera.cpp
 )
