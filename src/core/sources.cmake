@@ -2,6 +2,7 @@
 list(APPEND ZELK_SOURCES
     core/StartDetached.h core/StartDetached.cpp
     core/SharedTask.h
+    core/TaskDeadline.h
     core/PendingOperation.h core/PendingOperation.cpp
     core/Session.h core/Session.cpp
     core/SessionRepository.h core/SessionRepository.cpp

@@ -21,3 +21,10 @@ list(APPEND ZELK_SOURCES
     features/chat/MessageOperations.h features/chat/MessageOperations.cpp
     features/chat/ChatRoomController.h features/chat/ChatRoomController.cpp
 )
+# Voice messages and video notes.
+list(APPEND ZELK_SOURCES
+    features/chat/RecordingLinks.h
+    features/chat/RecordingRules.h features/chat/RecordingRules.cpp
+    features/chat/RecordingFiles.h features/chat/RecordingFiles.cpp
+    features/chat/VoiceNoteRecorder.h features/chat/VoiceNoteRecorder.cpp
+)
