@@ -56,7 +56,8 @@ QString VoiceNoteRecorder::recordingLabel() const {
 }
 
 void VoiceNoteRecorder::toggleAudioRecording() {
-    if (m_links.session().authToken.isEmpty() || m_isPreparingRecording)
+    // A recorder still finishing the last recording takes no new one.
+    if (m_links.session().authToken.isEmpty() || m_isPreparingRecording || m_isFinishing)
         return;
     if (m_isRecording)
         startDetached(stopAndSend(), u"Voice message send"_s);
@@ -89,7 +90,7 @@ QCoro::Task<> VoiceNoteRecorder::startRecording() {
             co_return;
         if (attempt != m_attempt) {
             // Cancelled while the recorder started: what it has begun is discarded too.
-            startDetached(discardAudioRecorderSafely(), u"Voice recording discard"_s);
+            startDetached(finishDiscarding(), u"Voice recording discard"_s);
             co_return;
         }
         unsubscribeLevels();
@@ -116,9 +117,13 @@ QCoro::Task<> VoiceNoteRecorder::stopAndSend() {
     setState(false, false, std::nullopt);
     setRecordingLevel(0);
 
+    m_isFinishing = true;
     auto stopping = stopAudioRecorderSafely();
     const std::optional<QString> path = co_await std::move(stopping);
-    if (!self || !path || path->isEmpty())
+    if (!self)
+        co_return;
+    m_isFinishing = false;
+    if (!path || path->isEmpty())
         co_return;
     try {
         if (!QFileInfo::exists(*path))
@@ -174,7 +179,16 @@ void VoiceNoteRecorder::cancelAudioRecording() {
     unsubscribeLevels();
     setState(false, false, std::nullopt);
     setRecordingLevel(0);
-    startDetached(discardAudioRecorderSafely(), u"Voice recording discard"_s);
+    startDetached(finishDiscarding(), u"Voice recording discard"_s);
+}
+
+QCoro::Task<> VoiceNoteRecorder::finishDiscarding() {
+    QPointer self = this;
+    m_isFinishing = true;
+    auto discarding = discardAudioRecorderSafely();
+    co_await std::move(discarding);
+    if (self)
+        m_isFinishing = false;
 }
 
 QCoro::Task<> VoiceNoteRecorder::discardAudioRecorderSafely() {

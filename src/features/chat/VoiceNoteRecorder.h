@@ -64,6 +64,7 @@ private:
     QCoro::Task<> stopAndSend();
     QCoro::Task<std::optional<QString>> stopAudioRecorderSafely();
     QCoro::Task<> discardAudioRecorderSafely();
+    QCoro::Task<> finishDiscarding();
     void readLevel(double dbfs);
     void setState(bool preparing, bool recording, std::optional<QDateTime> startedAt);
     void setRecordingLevel(double level);
@@ -81,6 +82,8 @@ private:
     // Refreshes the label's seconds when no level reading comes.
     QTimer m_labelTicker;
     QString m_recordingPath;
+    // The recorder is stopping or cancelling the last recording.
+    bool m_isFinishing = false;
     // Counts starts and cancels, so a start that a cancel overtook knows it is stale.
     quint64 m_attempt = 0;
 };

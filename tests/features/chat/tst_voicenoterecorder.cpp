@@ -183,6 +183,20 @@ private slots:
         QVERIFY(v.fixture.sent.isEmpty());
     }
 
+    // A press while the recorder still finishes the last recording does nothing either.
+    void pressWhileFinishing() {
+        Voice v;
+        v.press();
+        v.microphone->stopStep.delay = 50ms;
+        v.voice->toggleAudioRecording();
+        v.voice->toggleAudioRecording();
+        QTRY_COMPARE(v.fixture.sent.size(), 1);
+        QCOMPARE(v.microphone->startCount(), 1);
+        QVERIFY(!v.voice->isActive());
+        v.press();
+        QCOMPARE(v.microphone->startCount(), 2);
+    }
+
     void signedOutDoesNothing() {
         Voice v;
         v.fixture.session = {};
