@@ -32,6 +32,12 @@ struct RecordingLinks {
     std::function<void(const QString&)> setErrorText;
     // Sends one file as a message with the composer blocked; reports its own failures.
     std::function<QCoro::Task<>(RecordedAttachment, Session)> sendAttachment;
+    // The video as it is uploaded: bytes, name, MIME type, path and, when known, length
+    // (`optimizeVideoForUpload`); throws when the file cannot be read.
+    std::function<QCoro::Task<RecordedAttachment>(QString fileName, QString mimeType, QString path)>
+        prepareVideoForUpload;
+    // The MIME type a file name suggests (`_guessMimeType`).
+    std::function<QString(const QString& fileName)> guessMimeType;
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
     QString temporaryFolder = QDir::tempPath();
 };

@@ -27,4 +27,7 @@ list(APPEND ZELK_SOURCES
     features/chat/RecordingRules.h features/chat/RecordingRules.cpp
     features/chat/RecordingFiles.h features/chat/RecordingFiles.cpp
     features/chat/VoiceNoteRecorder.h features/chat/VoiceNoteRecorder.cpp
+    features/chat/VideoNoteDraft.h features/chat/VideoNoteDraft.cpp
+    features/chat/VideoNoteRecorder.h features/chat/VideoNoteRecorder.cpp
+    features/chat/ChatRecorder.h features/chat/ChatRecorder.cpp
 )

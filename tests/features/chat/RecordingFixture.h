@@ -3,6 +3,7 @@
 #include "features/chat/RecordingLinks.h"
 
 #include <QDir>
+#include <QFile>
 #include <QList>
 #include <QString>
 #include <QTemporaryDir>
@@ -11,6 +12,15 @@
 #include <stdexcept>
 
 namespace zelk::test {
+
+// The types of the names recordings get.
+inline QString guessMimeType(const QString& fileName) {
+    if (fileName.endsWith(QStringLiteral(".mov"), Qt::CaseInsensitive))
+        return QStringLiteral("video/quicktime");
+    if (fileName.endsWith(QStringLiteral(".mp4"), Qt::CaseInsensitive))
+        return QStringLiteral("video/mp4");
+    return QStringLiteral("application/octet-stream");
+}
 
 // What a recording reaches of its conversation, kept where a test can read it: the error
 // line, the attachments sent, a clock the test moves, and a temporary folder of its own.
@@ -39,6 +49,18 @@ struct RecordingFixture {
                 sent.append(std::move(attachment));
                 co_return;
             },
+            .prepareVideoForUpload = [](QString name, QString type,
+                                        QString path) -> QCoro::Task<RecordedAttachment> {
+                QFile file(path);
+                if (!file.open(QIODevice::ReadOnly))
+                    throw std::runtime_error(file.errorString().toStdString());
+                co_return RecordedAttachment{.bytes = file.readAll(),
+                                             .fileName = name,
+                                             .kind = {},
+                                             .path = path,
+                                             .mimeType = type};
+            },
+            .guessMimeType = guessMimeType,
             .now = [this] { return now; },
             .temporaryFolder = folder.path(),
         };
