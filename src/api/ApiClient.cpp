@@ -107,6 +107,17 @@ QNetworkRequest ApiClient::request(const QString& path, const QString& token,
     return request;
 }
 
+// A request still on its way ends as cancelled, so whatever awaits it finishes (and frees its
+// coroutine frames) instead of waiting for an answer that the deleted network access would
+// never deliver.
+ApiClient::~ApiClient() {
+    const auto replies = m_network.findChildren<QNetworkReply*>(Qt::FindDirectChildrenOnly);
+    for (QNetworkReply* reply : replies) {
+        if (reply->isRunning())
+            reply->abort();
+    }
+}
+
 QCoro::Task<QJsonObject> ApiClient::getJson(QString path, QString token,
                                             QueryParameters queryParameters) {
     auto answer =

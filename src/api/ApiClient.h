@@ -41,6 +41,8 @@ public:
 
     explicit ApiClient(const QUrl& baseUrl, QObject* parent = nullptr);
     ApiClient(const QUrl& baseUrl, ApiTimeouts timeouts, QObject* parent = nullptr);
+    // Cancels every request still on its way.
+    ~ApiClient() override;
 
     // Scheme, host and port of the service; every path is appended to it.
     QUrl baseUrl() const { return m_baseUrl; }

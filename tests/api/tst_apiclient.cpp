@@ -219,6 +219,20 @@ private slots:
                      qPrintable(failure->toString()));
     }
 
+    // Deleting the client ends what still awaits an answer, as a failure, instead of leaving it
+    // suspended for ever.
+    void deletedClientEndsItsRunningRequests() {
+        ScriptedHttpServer silent(always({ScriptedHttpServer::Action::StaySilent, {}}));
+        auto client = std::make_unique<ApiClient>(silent.baseUrl(), ApiTimeouts{5s, 5s});
+        auto state = std::make_shared<detail::AwaitState<QJsonObject>>();
+        detail::settle(client->getJson(u"/v1/x"_s, u"t"_s), state);
+        QTRY_COMPARE(silent.requests().size(), 1);
+        QVERIFY(!state->outcome.finished);
+        client.reset();
+        QVERIFY(state->outcome.finished);
+        QVERIFY(state->outcome.failure<RequestFailure>());
+    }
+
     // The receive limit bounds silence: a slow but answering server inside the per-call limit
     // of putJson succeeds, while the client's own limit gives up on the same server.
     void putJsonReceiveOverride() {
