@@ -7,8 +7,35 @@
 # build/headless-home. Without a display the app runs under Xvfb and a screenshot of its
 # window is saved to build/zelk-screenshot.png; ZELK_DEMO_SIGNIN=1 first signs in there
 # with the demo account by typing into the window.
+# --as NAME starts the app as a second person beside the first: its own home folder, settings
+# and private keyring in build/people/NAME, against the same local service.
 set -euo pipefail
 cd "$(dirname "$0")"
+
+person=""
+arguments=()
+while [ $# -gt 0 ]; do
+    case "$1" in
+        --as)
+            [ $# -ge 2 ] || { echo "--as needs a name" >&2; exit 2; }
+            person="$2"
+            shift 2
+            ;;
+        --as=*)
+            person="${1#--as=}"
+            shift
+            ;;
+        *)
+            arguments+=("$1")
+            shift
+            ;;
+    esac
+done
+# The name becomes a folder name: letters, digits, "-" and "_" only.
+if [ -n "$person" ] && ! [[ "$person" =~ ^[A-Za-z0-9_-]+$ ]]; then
+    echo "--as: a name of letters, digits, \"-\" and \"_\" only" >&2
+    exit 2
+fi
 
 scripts/install-deps.sh
 cmake --preset release > /dev/null
@@ -34,10 +61,10 @@ local_service=http://127.0.0.1:8787
 
 # The local service, unless another service is named or one already answers on its port.
 server_named=${ZELK_SERVER_URL:-}
-for argument in "$@"; do
+for argument in "${arguments[@]}"; do
     case "$argument" in --server|--server=*) server_named=yes ;; esac
 done
-app=(build/release/host/zelk "$@")
+app=(build/release/host/zelk "${arguments[@]}")
 if [ -z "$server_named" ]; then
     app+=(--server "$local_service")
     if ! curl -s -o /dev/null --max-time 2 "$local_service/"; then
@@ -72,7 +99,24 @@ has_secret_service() {
 # No credential store means a private keyring, kept between runs so that a signed-in
 # session survives.
 keyring=()
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] || ! has_secret_service; then
+screenshot=build/zelk-screenshot.png
+if [ -n "$person" ]; then
+    # Everything the app keeps goes to the person's own home: the stored session (in a keyring
+    # of its own, on a bus and runtime folder of its own), the settings, the window's place.
+    person_home="$PWD/build/people/$person"
+    mkdir -p "$person_home"
+    chmod 700 "$person_home"
+    export ZELK_KEYRING_HOME="$person_home"
+    export XDG_CONFIG_HOME="$person_home/.config"
+    export XDG_DATA_HOME="$person_home/.local/share"
+    export XDG_CACHE_HOME="$person_home/.cache"
+    XDG_RUNTIME_DIR="$(mktemp -d)"
+    export XDG_RUNTIME_DIR
+    keyring=(scripts/with-keyring.sh)
+    demo_login="$person"
+    screenshot="build/zelk-screenshot-$person.png"
+    echo "As \"$person\": session, settings and keyring kept in build/people/$person"
+elif [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] || ! has_secret_service; then
     export ZELK_KEYRING_HOME="$PWD/build/headless-home"
     keyring=(scripts/with-keyring.sh)
 fi
@@ -82,7 +126,6 @@ if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
     exit
 fi
 
-screenshot=build/zelk-screenshot.png
 display=":$((90 + RANDOM % 100))"
 Xvfb "$display" -screen 0 1280x900x24 -nolisten tcp > /dev/null 2>&1 &
 pids+=($!)

@@ -31,11 +31,10 @@ QString searchTextOf(const Contact& contact, InboxMode mode) {
                 contact.about.value_or(QString()))
             .toLower();
     case InboxMode::ShareTarget:
+    case InboxMode::ForwardPicker:
         // Name and user id are searched apart: a one-line search field never types the
         // line break between them.
         return (contact.label + u'\n' + contact.userId.value_or(QString())).toLower();
-    case InboxMode::ForwardPicker:
-        break;
     }
     return {};
 }
@@ -64,7 +63,7 @@ bool InboxFilter::shows(const IndexedContact& entry) const {
     case InboxMode::Inbox:
         return isOnTab(contact, tab) && matches(entry, query);
     case InboxMode::ForwardPicker:
-        return !contact.roomId.trimmed().isEmpty();
+        return !contact.roomId.trimmed().isEmpty() && matches(entry, query);
     case InboxMode::ShareTarget:
         return !contact.roomId.isEmpty() && !contact.label.isEmpty() && matches(entry, query);
     }

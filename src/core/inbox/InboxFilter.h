@@ -10,8 +10,8 @@ namespace zelk {
 
 // Which list of the inbox a screen shows. The inbox hides walls, filters by tab and searches
 // name, preview and about text, newest first; the forward picker offers every room with an id,
-// walls included, in the inbox's order; the share target offers the named rooms, searched by
-// name or user id, in the inbox's order.
+// walls included, and the share target the named rooms, both searched by name or user id, in
+// the inbox's order.
 enum class InboxMode { Inbox, ForwardPicker, ShareTarget };
 
 // The inbox tabs, in the order they are shown.

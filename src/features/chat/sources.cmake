@@ -31,3 +31,9 @@ list(APPEND ZELK_SOURCES
     features/chat/VideoNoteRecorder.h features/chat/VideoNoteRecorder.cpp
     features/chat/ChatRecorder.h features/chat/ChatRecorder.cpp
 )
+# Forwarding a message into another conversation.
+list(APPEND ZELK_QML_FILES
+    features/chat/ForwardPicker.qml
+    features/chat/ForwardPickerSheet.qml
+    features/chat/ForwardTargetRow.qml
+)

@@ -82,10 +82,13 @@ private slots:
         // The query may span name and preview, joined by one space.
         QTest::newRow("across name and preview")
             << int(InboxMode::Inbox) << int(InboxTab::All) << "алиса привет" << QStringList{"d1"};
-        // Every room with a non-blank id, walls included, in the inbox's order; no search.
+        // Every room with a non-blank id, walls included, in the inbox's order; no tabs.
         QTest::newRow("forward picker")
-            << int(InboxMode::ForwardPicker) << int(InboxTab::Groups) << "алиса"
+            << int(InboxMode::ForwardPicker) << int(InboxTab::Groups) << ""
             << QStringList{"d1", "w1", "g1", "d2", "x1", "d3", "g2", "d4"};
+        QTest::newRow("forward picker searched by name")
+            << int(InboxMode::ForwardPicker) << int(InboxTab::Groups) << "алиса"
+            << QStringList{"d1"};
         // Rooms with an id and a name, in the inbox's order, searched by name or user id.
         QTest::newRow("share target") << int(InboxMode::ShareTarget) << int(InboxTab::Groups) << ""
                                       << QStringList{"d1", "w1", "g1", "d2", "x1", "d3", "g2", " "};

@@ -199,10 +199,13 @@ private slots:
         QTest::newRow("inbox, contacts")
             << int(InboxListModel::Inbox) << int(InboxListModel::ContactsTab) << ""
             << QStringList{"c", "a", "b", "d"};
-        // Every room with an id, walls included, in the inbox's order; tab and search unused.
+        // Every room with an id, walls included, in the inbox's order; the tab unused.
         QTest::newRow("forward picker")
-            << int(InboxListModel::ForwardPicker) << int(InboxListModel::GroupsTab) << "zzz"
+            << int(InboxListModel::ForwardPicker) << int(InboxListModel::GroupsTab) << ""
             << QStringList{"a", "b", "c", "d", "g", "w"};
+        QTest::newRow("forward picker, searched")
+            << int(InboxListModel::ForwardPicker) << int(InboxListModel::GroupsTab) << "zzz"
+            << QStringList{};
         // Named rooms in the inbox's order, searched by name or user id only.
         QTest::newRow("share target, by name")
             << int(InboxListModel::ShareTarget) << int(InboxListModel::GroupsTab) << "ан"
