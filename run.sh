@@ -7,12 +7,38 @@
 # build/headless-home. Without a display the app runs under Xvfb and a screenshot of its
 # window is saved to build/zelk-screenshot.png; ZELK_DEMO_SIGNIN=1 first signs in there
 # with the demo account by typing into the window.
+# ./run.sh --install-desktop-entry builds, then adds ZELK Messenger to the desktop's
+# applications (its .desktop entry and icon in the user's folders) and exits; nothing else
+# touches those folders.
 set -euo pipefail
 cd "$(dirname "$0")"
+
+install_desktop_entry=
+app_arguments=()
+for argument in "$@"; do
+    case "$argument" in
+        --install-desktop-entry) install_desktop_entry=yes ;;
+        *) app_arguments+=("$argument") ;;
+    esac
+done
+set -- ${app_arguments[@]+"${app_arguments[@]}"}
 
 scripts/install-deps.sh
 cmake --preset release > /dev/null
 cmake --build --preset release --target zelk zelk-devserver
+
+if [ -n "$install_desktop_entry" ]; then
+    data_home="${XDG_DATA_HOME:-$HOME/.local/share}"
+    install -D -m 644 build/release/host/app.zelk.Messenger.desktop \
+        "$data_home/applications/app.zelk.Messenger.desktop"
+    install -D -m 644 build/release/host/app.zelk.Messenger.svg \
+        "$data_home/icons/hicolor/scalable/apps/app.zelk.Messenger.svg"
+    if command -v update-desktop-database > /dev/null; then
+        update-desktop-database "$data_home/applications" || true
+    fi
+    echo "ZELK Messenger is now among the applications: $data_home/applications/app.zelk.Messenger.desktop"
+    exit 0
+fi
 
 if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
     XDG_RUNTIME_DIR="$(mktemp -d)"

@@ -8,8 +8,10 @@
 #include "core/SessionRepository.h"
 #include "core/async/ProfileViewLoaders.h"
 #include "core/inbox/InboxController.h"
+#include "notifications/PushNotificationsService.h"
 #include "platform/AppLifecycle.h"
 #include "platform/Clipboard.h"
+#include "platform/DesktopNotifier.h"
 #include "platform/PlatformChannels.h"
 #include "platform/Preferences.h"
 #include "platform/SecureStore.h"
@@ -43,6 +45,7 @@ AppContext::AppContext(PlatformLayers platform, QObject* parent)
     , m_appLifecycle(std::move(platform.appLifecycle))
     , m_clipboard(std::move(platform.clipboard))
     , m_urlOpener(std::move(platform.urlOpener))
+    , m_desktopNotifier(std::move(platform.desktopNotifier))
     , m_channels(platform.channels ? platform.channels : &PlatformChannels::instance())
     , m_serverUrl(platform.serverUrl)
     , m_launchLocation(platform.launchLocation) {
@@ -109,6 +112,12 @@ InboxController* AppContext::contactsProvider() {
         m_contacts->followSession();
     }
     return m_contacts.get();
+}
+
+PushNotificationsService* AppContext::pushNotificationsProvider() {
+    if (!m_pushNotifications)
+        m_pushNotifications = std::make_unique<PushNotificationsService>(*m_channels);
+    return m_pushNotifications.get();
 }
 
 RoomsApi* AppContext::roomsApiProvider() {

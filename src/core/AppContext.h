@@ -20,8 +20,10 @@ class AppNotificationsApi;
 class AppRouter;
 class AppTheme;
 class Clipboard;
+class DesktopNotifier;
 class InboxController;
 class PlatformChannels;
+class PushNotificationsService;
 class ProfileViewLoaders;
 class Preferences;
 class RoomsApi;
@@ -38,6 +40,8 @@ struct ZELKCORE_EXPORT PlatformLayers {
     std::unique_ptr<AppLifecycle> appLifecycle;
     std::unique_ptr<Clipboard> clipboard;
     std::unique_ptr<UrlOpener> urlOpener;
+    // None: the desktop has no notification service the app can reach.
+    std::unique_ptr<DesktopNotifier> desktopNotifier;
     PlatformChannels* channels = nullptr;
     QUrl serverUrl;
     // The location the platform asks for at launch ("/" means the start screen).
@@ -87,6 +91,7 @@ public:
     AppLifecycle* appLifecycle() const { return m_appLifecycle.get(); }
     Clipboard& clipboard() const { return *m_clipboard; }
     UrlOpener* urlOpener() const { return m_urlOpener.get(); }
+    DesktopNotifier* desktopNotifier() const { return m_desktopNotifier.get(); }
     PlatformChannels& platformChannels() const { return *m_channels; }
 
     ApiClient* apiClientProvider();
@@ -96,6 +101,7 @@ public:
     AppRouter* appRouter();
     AppTheme* appTheme();
     InboxController* contactsProvider();
+    PushNotificationsService* pushNotificationsProvider();
     RoomsApi* roomsApiProvider();
     AppNotificationsApi* appNotificationsApiProvider();
     AppNotificationsLoader* appNotificationsProvider();
@@ -108,6 +114,7 @@ private:
     const std::unique_ptr<AppLifecycle> m_appLifecycle;
     const std::unique_ptr<Clipboard> m_clipboard;
     const std::unique_ptr<UrlOpener> m_urlOpener;
+    const std::unique_ptr<DesktopNotifier> m_desktopNotifier;
     PlatformChannels* const m_channels;
     const QUrl m_serverUrl;
     const QString m_launchLocation;
@@ -122,6 +129,7 @@ private:
     std::unique_ptr<RoomsApi> m_roomsApi;
     std::unique_ptr<AppNotificationsApi> m_appNotificationsApi;
     std::unique_ptr<InboxController> m_contacts;
+    std::unique_ptr<PushNotificationsService> m_pushNotifications;
     std::unique_ptr<AppNotificationsLoader> m_appNotifications;
     std::unique_ptr<ProfileLoader> m_profile;
     std::unique_ptr<ProfileViewLoaders> m_profileViews;
