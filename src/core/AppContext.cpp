@@ -16,6 +16,7 @@
 #include "platform/Preferences.h"
 #include "platform/SecureStore.h"
 #include "platform/UrlOpener.h"
+#include "share/PendingShareController.h"
 #include "theme/AppTheme.h"
 #include "theme/ThemeModeController.h"
 
@@ -156,6 +157,10 @@ ProfileViewLoaders* AppContext::profileViewProvider() {
         return std::make_unique<ProfileViewLoaders>(*apiClientProvider(), *roomsApiProvider(),
                                                     *sessionProvider());
     });
+}
+
+PendingShareController* AppContext::pendingShareProvider() {
+    return lazily(m_pendingShare, [] { return std::make_unique<PendingShareController>(); });
 }
 
 } // namespace zelk

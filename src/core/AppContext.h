@@ -22,6 +22,7 @@ class AppTheme;
 class Clipboard;
 class DesktopNotifier;
 class InboxController;
+class PendingShareController;
 class PlatformChannels;
 class PushNotificationsService;
 class ProfileViewLoaders;
@@ -67,6 +68,8 @@ class ZELKCORE_EXPORT AppContext : public QObject {
         zelk::AsyncLoaderBase* appNotificationsProvider READ appNotificationsProvider CONSTANT)
     Q_PROPERTY(zelk::AsyncLoaderBase* profileProvider READ profileProvider CONSTANT)
     Q_PROPERTY(zelk::ProfileViewLoaders* profileViewProvider READ profileViewProvider CONSTANT)
+    Q_PROPERTY(
+        zelk::PendingShareController* pendingShareProvider READ pendingShareProvider CONSTANT)
     Q_MOC_INCLUDE("core/AppRouter.h")
     Q_MOC_INCLUDE("core/SessionController.h")
     Q_MOC_INCLUDE("core/inbox/InboxController.h")
@@ -75,6 +78,7 @@ class ZELKCORE_EXPORT AppContext : public QObject {
     Q_MOC_INCLUDE("theme/ThemeModeController.h")
     Q_MOC_INCLUDE("platform/AppLifecycle.h")
     Q_MOC_INCLUDE("platform/UrlOpener.h")
+    Q_MOC_INCLUDE("share/PendingShareController.h")
 
 public:
     explicit AppContext(PlatformLayers platform, QObject* parent = nullptr);
@@ -107,6 +111,7 @@ public:
     AppNotificationsLoader* appNotificationsProvider();
     ProfileLoader* profileProvider();
     ProfileViewLoaders* profileViewProvider();
+    PendingShareController* pendingShareProvider();
 
 private:
     const std::unique_ptr<SecureStore> m_secureStore;
@@ -133,6 +138,7 @@ private:
     std::unique_ptr<AppNotificationsLoader> m_appNotifications;
     std::unique_ptr<ProfileLoader> m_profile;
     std::unique_ptr<ProfileViewLoaders> m_profileViews;
+    std::unique_ptr<PendingShareController> m_pendingShare;
 };
 
 } // namespace zelk
