@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/async/SessionLoaders.h"
+#include "platform/DesktopNotifier.h"
 #include "zelkcore.h"
 
 #include <QObject>
@@ -20,7 +21,6 @@ class AppNotificationsApi;
 class AppRouter;
 class AppTheme;
 class Clipboard;
-class DesktopNotifier;
 class InboxController;
 class PendingShareController;
 class PlatformChannels;
