@@ -9,10 +9,14 @@
 # with the demo account by typing into the window.
 # --as NAME starts the app as a second person beside the first: its own home folder, settings
 # and private keyring in build/people/NAME, against the same local service.
+# ./run.sh --install-desktop-entry builds, then adds ZELK Messenger to the desktop's
+# applications (its .desktop entry and icon in the user's folders) and exits; nothing else
+# touches those folders.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 person=""
+install_desktop_entry=
 arguments=()
 while [ $# -gt 0 ]; do
     case "$1" in
@@ -23,6 +27,10 @@ while [ $# -gt 0 ]; do
             ;;
         --as=*)
             person="${1#--as=}"
+            shift
+            ;;
+        --install-desktop-entry)
+            install_desktop_entry=yes
             shift
             ;;
         *)
@@ -40,6 +48,19 @@ fi
 scripts/install-deps.sh
 cmake --preset release > /dev/null
 cmake --build --preset release --target zelk zelk-devserver
+
+if [ -n "$install_desktop_entry" ]; then
+    data_home="${XDG_DATA_HOME:-$HOME/.local/share}"
+    install -D -m 644 build/release/host/app.zelk.Messenger.desktop \
+        "$data_home/applications/app.zelk.Messenger.desktop"
+    install -D -m 644 build/release/host/app.zelk.Messenger.svg \
+        "$data_home/icons/hicolor/scalable/apps/app.zelk.Messenger.svg"
+    if command -v update-desktop-database > /dev/null; then
+        update-desktop-database "$data_home/applications" || true
+    fi
+    echo "ZELK Messenger is now among the applications: $data_home/applications/app.zelk.Messenger.desktop"
+    exit 0
+fi
 
 if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
     XDG_RUNTIME_DIR="$(mktemp -d)"

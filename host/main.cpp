@@ -10,6 +10,9 @@
 // Closing that window quits (the application's default for its last window).
 int main(int argc, char* argv[]) {
     QGuiApplication app(argc, argv);
+    // The desktop entry (app.zelk.Messenger.desktop) the desktop files the window, the
+    // launcher badge and the notifications under.
+    QGuiApplication::setDesktopFileName(QStringLiteral("app.zelk.Messenger"));
     registerPlatformPlugins(zelk::PlatformChannels::instance());
 
     QQmlApplicationEngine engine;

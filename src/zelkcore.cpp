@@ -3,6 +3,7 @@
 #include "core/AppContext.h"
 #include "core/ServerConfig.h"
 #include "notifications/BackgroundPushHandler.h"
+#include "platform/DesktopNotifier.h"
 #include "platform/DesktopUrlOpener.h"
 #include "platform/KeychainSecureStore.h"
 #include "platform/PlatformChannels.h"
@@ -41,6 +42,7 @@ bool start(QQmlApplicationEngine& engine) {
             .appLifecycle = std::move(lifecycle),
             .clipboard = std::make_unique<SystemClipboard>(),
             .urlOpener = std::make_unique<DesktopUrlOpener>(),
+            .desktopNotifier = systemDesktopNotifier(),
             .channels = &PlatformChannels::instance(),
             .serverUrl = serverUrl,
             .launchLocation = QStringLiteral("/"),

@@ -107,6 +107,7 @@ int main(int argc, char** argv) {
         .appLifecycle = std::make_unique<InMemoryAppLifecycle>(),
         .clipboard = std::make_unique<InMemoryClipboard>(),
         .urlOpener = std::make_unique<InMemoryUrlOpener>(),
+        .desktopNotifier = nullptr,
         .channels = nullptr,
         .serverUrl = service.baseUrl(),
         .launchLocation = u"/"_s,

@@ -5,11 +5,15 @@
 #include "models/JsonReading.h"
 #include "models/OrderedJsonObject.h"
 
+#include <QLoggingCategory>
+
 namespace zelk {
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcMessagesApi, "zelk.api.messages")
 
 QString messagePath(const QString& messageId, QLatin1StringView suffix = {}) {
     return "/v1/messages/"_L1 + ApiPath::segment(messageId) + suffix;
@@ -55,9 +59,19 @@ QCoro::Task<QList<ChatMessage>> MessagesApi::fetchOfflineMessages(QString token)
     const ApiClient::QueryParameters query{{u"limit"_s, u"50"_s}};
     auto request = m_client->getJson(u"/v1/messages/offline"_s, token, query);
     const QJsonObject answer = co_await std::move(request);
-    co_return json::objects(json::array(answer, u"messages"_s), [](const QJsonObject& item) {
-        return ChatMessage::fromJson(item, json::text(item, u"room_id"_s));
-    });
+    // Unlike a history page, an unreadable entry is left out: failing the whole answer would
+    // hold up every message queued behind it at every poll.
+    QList<ChatMessage> messages;
+    for (const QJsonValue& element : json::array(answer, u"messages"_s)) {
+        const QJsonObject item = element.toObject();
+        try {
+            if (element.isObject())
+                messages.append(ChatMessage::fromJson(item, json::text(item, u"room_id"_s)));
+        } catch (const JsonError& unreadable) {
+            qCInfo(lcMessagesApi) << "offline message left out:" << unreadable.what();
+        }
+    }
+    co_return messages;
 }
 
 QCoro::Task<> MessagesApi::sendMessage(QString ciphertext, QString kind, QString roomId,

@@ -8,12 +8,15 @@
 #include "core/SessionRepository.h"
 #include "core/async/ProfileViewLoaders.h"
 #include "core/inbox/InboxController.h"
+#include "notifications/PushNotificationsService.h"
 #include "platform/AppLifecycle.h"
 #include "platform/Clipboard.h"
+#include "platform/DesktopNotifier.h"
 #include "platform/PlatformChannels.h"
 #include "platform/Preferences.h"
 #include "platform/SecureStore.h"
 #include "platform/UrlOpener.h"
+#include "share/PendingShareController.h"
 #include "theme/AppTheme.h"
 #include "theme/ThemeModeController.h"
 
@@ -43,6 +46,7 @@ AppContext::AppContext(PlatformLayers platform, QObject* parent)
     , m_appLifecycle(std::move(platform.appLifecycle))
     , m_clipboard(std::move(platform.clipboard))
     , m_urlOpener(std::move(platform.urlOpener))
+    , m_desktopNotifier(std::move(platform.desktopNotifier))
     , m_channels(platform.channels ? platform.channels : &PlatformChannels::instance())
     , m_serverUrl(platform.serverUrl)
     , m_launchLocation(platform.launchLocation) {
@@ -111,6 +115,12 @@ InboxController* AppContext::contactsProvider() {
     return m_contacts.get();
 }
 
+PushNotificationsService* AppContext::pushNotificationsProvider() {
+    if (!m_pushNotifications)
+        m_pushNotifications = std::make_unique<PushNotificationsService>(*m_channels);
+    return m_pushNotifications.get();
+}
+
 RoomsApi* AppContext::roomsApiProvider() {
     if (!m_roomsApi)
         m_roomsApi = std::make_unique<RoomsApi>(apiClientProvider());
@@ -147,6 +157,10 @@ ProfileViewLoaders* AppContext::profileViewProvider() {
         return std::make_unique<ProfileViewLoaders>(*apiClientProvider(), *roomsApiProvider(),
                                                     *sessionProvider());
     });
+}
+
+PendingShareController* AppContext::pendingShareProvider() {
+    return lazily(m_pendingShare, [] { return std::make_unique<PendingShareController>(); });
 }
 
 } // namespace zelk

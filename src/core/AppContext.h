@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/async/SessionLoaders.h"
+#include "platform/DesktopNotifier.h"
 #include "zelkcore.h"
 
 #include <QObject>
@@ -21,7 +22,9 @@ class AppRouter;
 class AppTheme;
 class Clipboard;
 class InboxController;
+class PendingShareController;
 class PlatformChannels;
+class PushNotificationsService;
 class ProfileViewLoaders;
 class Preferences;
 class RoomsApi;
@@ -38,6 +41,8 @@ struct ZELKCORE_EXPORT PlatformLayers {
     std::unique_ptr<AppLifecycle> appLifecycle;
     std::unique_ptr<Clipboard> clipboard;
     std::unique_ptr<UrlOpener> urlOpener;
+    // None: the desktop has no notification service the app can reach.
+    std::unique_ptr<DesktopNotifier> desktopNotifier;
     PlatformChannels* channels = nullptr;
     QUrl serverUrl;
     // The location the platform asks for at launch ("/" means the start screen).
@@ -63,6 +68,8 @@ class ZELKCORE_EXPORT AppContext : public QObject {
         zelk::AsyncLoaderBase* appNotificationsProvider READ appNotificationsProvider CONSTANT)
     Q_PROPERTY(zelk::AsyncLoaderBase* profileProvider READ profileProvider CONSTANT)
     Q_PROPERTY(zelk::ProfileViewLoaders* profileViewProvider READ profileViewProvider CONSTANT)
+    Q_PROPERTY(
+        zelk::PendingShareController* pendingShareProvider READ pendingShareProvider CONSTANT)
     Q_MOC_INCLUDE("core/AppRouter.h")
     Q_MOC_INCLUDE("core/SessionController.h")
     Q_MOC_INCLUDE("core/inbox/InboxController.h")
@@ -71,6 +78,7 @@ class ZELKCORE_EXPORT AppContext : public QObject {
     Q_MOC_INCLUDE("theme/ThemeModeController.h")
     Q_MOC_INCLUDE("platform/AppLifecycle.h")
     Q_MOC_INCLUDE("platform/UrlOpener.h")
+    Q_MOC_INCLUDE("share/PendingShareController.h")
 
 public:
     explicit AppContext(PlatformLayers platform, QObject* parent = nullptr);
@@ -87,6 +95,7 @@ public:
     AppLifecycle* appLifecycle() const { return m_appLifecycle.get(); }
     Clipboard& clipboard() const { return *m_clipboard; }
     UrlOpener* urlOpener() const { return m_urlOpener.get(); }
+    DesktopNotifier* desktopNotifier() const { return m_desktopNotifier.get(); }
     PlatformChannels& platformChannels() const { return *m_channels; }
 
     ApiClient* apiClientProvider();
@@ -96,11 +105,13 @@ public:
     AppRouter* appRouter();
     AppTheme* appTheme();
     InboxController* contactsProvider();
+    PushNotificationsService* pushNotificationsProvider();
     RoomsApi* roomsApiProvider();
     AppNotificationsApi* appNotificationsApiProvider();
     AppNotificationsLoader* appNotificationsProvider();
     ProfileLoader* profileProvider();
     ProfileViewLoaders* profileViewProvider();
+    PendingShareController* pendingShareProvider();
 
 private:
     const std::unique_ptr<SecureStore> m_secureStore;
@@ -108,6 +119,7 @@ private:
     const std::unique_ptr<AppLifecycle> m_appLifecycle;
     const std::unique_ptr<Clipboard> m_clipboard;
     const std::unique_ptr<UrlOpener> m_urlOpener;
+    const std::unique_ptr<DesktopNotifier> m_desktopNotifier;
     PlatformChannels* const m_channels;
     const QUrl m_serverUrl;
     const QString m_launchLocation;
@@ -122,9 +134,11 @@ private:
     std::unique_ptr<RoomsApi> m_roomsApi;
     std::unique_ptr<AppNotificationsApi> m_appNotificationsApi;
     std::unique_ptr<InboxController> m_contacts;
+    std::unique_ptr<PushNotificationsService> m_pushNotifications;
     std::unique_ptr<AppNotificationsLoader> m_appNotifications;
     std::unique_ptr<ProfileLoader> m_profile;
     std::unique_ptr<ProfileViewLoaders> m_profileViews;
+    std::unique_ptr<PendingShareController> m_pendingShare;
 };
 
 } // namespace zelk

@@ -10,6 +10,7 @@ list(APPEND ZELK_SOURCES
     core/RoutePage.h
     core/AppRoutes.h core/AppRoutes.cpp
     core/AppRouter.h core/AppRouter.cpp
+    core/OpenRoom.h core/OpenRoom.cpp
     core/ServerConfig.h core/ServerConfig.cpp
     core/AppContext.h core/AppContext.cpp
 )

@@ -1,6 +1,9 @@
 import QtQuick
+import Zelk
 
-// App-wide dock-badge updater around the router's pages. For now it passes its content
-// through unchanged.
+// App-wide badge updater around the router's pages: the application's icon shows the inbox's
+// unread total.
 Item {
+    AppBadgeController {
+    }
 }

@@ -29,4 +29,12 @@ list(APPEND ZELK_SOURCES
     platform/Camera.h
     platform/QtCamera.h platform/QtCamera.cpp
     platform/InMemoryCamera.h platform/InMemoryCamera.cpp
+    platform/DesktopNotifier.h
+    platform/InMemoryDesktopNotifier.h
 )
+# Desktop notices: the freedesktop.org service on Linux; none of the app's own elsewhere.
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+    list(APPEND ZELK_SOURCES platform/FreedesktopNotifier.h platform/FreedesktopNotifier.cpp)
+else()
+    list(APPEND ZELK_SOURCES platform/NoDesktopNotifier.cpp)
+endif()

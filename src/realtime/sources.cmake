@@ -12,6 +12,6 @@ list(APPEND ZELK_SOURCES
     realtime/RealtimeFailure.h
     realtime/RealtimeFrameReader.h realtime/RealtimeFrameReader.cpp
     realtime/RealtimeFrameWriter.h realtime/RealtimeFrameWriter.cpp
+    realtime/InboxSyncController.h realtime/InboxSyncController.cpp
 )
-# The app-wide inbox synchroniser around the router's pages; it passes its content through for now.
-list(APPEND ZELK_QML_FILES realtime/InboxSyncBridge.qml)
+list(APPEND ZELK_QML_FILES realtime/InboxSyncBridge.qml realtime/InboxTopBanner.qml)

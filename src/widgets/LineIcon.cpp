@@ -236,6 +236,21 @@ QPainterPath trash() {
     path.addPath(polyline({{14, 10.5}, {14, 16}}));
     return path;
 }
+
+QPainterPath chatBubble() {
+    QPainterPath path({7, 4.5});
+    path.lineTo(17, 4.5);
+    path.cubicTo(19, 4.5, 20.5, 6, 20.5, 8);
+    path.lineTo(20.5, 13.5);
+    path.cubicTo(20.5, 15.5, 19, 17, 17, 17);
+    path.lineTo(10.5, 17);
+    path.lineTo(6, 20.5);
+    path.lineTo(6, 16.8);
+    path.cubicTo(4.5, 16.3, 3.5, 15, 3.5, 13.5);
+    path.lineTo(3.5, 8);
+    path.cubicTo(3.5, 6, 5, 4.5, 7, 4.5);
+    return path;
+}
 } // namespace
 
 LineIcon::LineIcon(QQuickItem* parent)
@@ -286,6 +301,7 @@ QPainterPath LineIcon::outline(const QString& name) {
         {QStringLiteral("forward"), forward},
         {QStringLiteral("copy"), copy},
         {QStringLiteral("trash"), trash},
+        {QStringLiteral("chatBubble"), chatBubble},
     };
     const auto found = outlines.constFind(name);
     return found == outlines.cend() ? QPainterPath() : (*found)();

@@ -171,16 +171,20 @@ private slots:
         QTest::addColumn<int>("messages");
         QTest::addColumn<int>("topics");
         QTest::addColumn<bool>("fails");
-        QTest::newRow("absent lists") << "{}"_ba << 0 << 0 << false;
-        QTest::newRow("null lists") << R"({"messages":null,"topics":null})"_ba << 0 << 0 << false;
+        // The offline queue leaves a mistyped item out instead of failing.
+        QTest::addColumn<bool>("offlineFails");
+        QTest::newRow("absent lists") << "{}"_ba << 0 << 0 << false << false;
+        QTest::newRow("null lists")
+            << R"({"messages":null,"topics":null})"_ba << 0 << 0 << false << false;
         QTest::newRow("non-objects skipped, incomplete topics dropped")
             << R"({"messages":[1,{"message_id":"a"},[]],
                    "topics":[{"topic_id":1,"title":"A"},{"topicId":"b","title":""},"c"]})"_ba
-            << 1 << 1 << false;
+            << 1 << 1 << false << false;
         QTest::newRow("list of the wrong type")
-            << R"({"messages":{},"topics":"x"})"_ba << 0 << 0 << true;
+            << R"({"messages":{},"topics":"x"})"_ba << 0 << 0 << true << true;
         QTest::newRow("mistyped item")
-            << R"({"messages":[{"message_id":1}],"topics":[]})"_ba << 0 << 0 << true;
+            << R"({"messages":[{"message_id":1},{"message_id":"b"}],"topics":[]})"_ba << 0 << 0
+            << true << false;
     }
     void answersReadLeniently() {
         QFETCH(QByteArray, answer);
@@ -191,7 +195,9 @@ private slots:
         const auto offline = await(api.fetchOfflineMessages(u"t"_s));
         const auto topics = await(api.fetchGroupTopics(u"r"_s, u"t"_s));
         QCOMPARE(bool(history.failure<JsonError>()), fails);
-        QCOMPARE(bool(offline.failure<JsonError>()), fails);
+        QTEST(bool(offline.failure<JsonError>()), "offlineFails");
+        if (offline.value && fails)
+            QCOMPARE(offline.value->size(), 1); // the readable item of the two
         if (fails)
             return;
         QTEST(int(history.value->size()), "messages");

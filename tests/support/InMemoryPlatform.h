@@ -3,6 +3,7 @@
 #include "core/AppContext.h"
 #include "platform/InMemoryAppLifecycle.h"
 #include "platform/InMemoryClipboard.h"
+#include "platform/InMemoryDesktopNotifier.h"
 #include "platform/InMemoryPreferences.h"
 #include "platform/InMemorySecureStore.h"
 #include "platform/InMemoryUrlOpener.h"
@@ -18,6 +19,7 @@ inline PlatformLayers inMemoryPlatform(const QUrl& serverUrl) {
         .appLifecycle = std::make_unique<InMemoryAppLifecycle>(),
         .clipboard = std::make_unique<InMemoryClipboard>(),
         .urlOpener = std::make_unique<InMemoryUrlOpener>(),
+        .desktopNotifier = std::make_unique<InMemoryDesktopNotifier>(),
         .channels = nullptr,
         .serverUrl = serverUrl,
         .launchLocation = QStringLiteral("/"),
