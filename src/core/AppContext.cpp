@@ -9,7 +9,9 @@
 #include "core/async/ProfileViewLoaders.h"
 #include "core/inbox/InboxController.h"
 #include "platform/AppLifecycle.h"
+#include "platform/AudioPlayer.h"
 #include "platform/Clipboard.h"
+#include "platform/FilePicker.h"
 #include "platform/PlatformChannels.h"
 #include "platform/Preferences.h"
 #include "platform/SecureStore.h"
@@ -43,6 +45,8 @@ AppContext::AppContext(PlatformLayers platform, QObject* parent)
     , m_appLifecycle(std::move(platform.appLifecycle))
     , m_clipboard(std::move(platform.clipboard))
     , m_urlOpener(std::move(platform.urlOpener))
+    , m_filePicker(std::move(platform.filePicker))
+    , m_audioPlayers(std::move(platform.audioPlayers))
     , m_channels(platform.channels ? platform.channels : &PlatformChannels::instance())
     , m_serverUrl(platform.serverUrl)
     , m_launchLocation(platform.launchLocation) {

@@ -19,7 +19,9 @@ class AppLifecycle;
 class AppNotificationsApi;
 class AppRouter;
 class AppTheme;
+class AudioPlayers;
 class Clipboard;
+class FilePicker;
 class InboxController;
 class PlatformChannels;
 class ProfileViewLoaders;
@@ -38,6 +40,9 @@ struct ZELKCORE_EXPORT PlatformLayers {
     std::unique_ptr<AppLifecycle> appLifecycle;
     std::unique_ptr<Clipboard> clipboard;
     std::unique_ptr<UrlOpener> urlOpener;
+    // The file, media and save dialogs and the audio players of attachments.
+    std::unique_ptr<FilePicker> filePicker;
+    std::unique_ptr<AudioPlayers> audioPlayers;
     PlatformChannels* channels = nullptr;
     QUrl serverUrl;
     // The location the platform asks for at launch ("/" means the start screen).
@@ -87,6 +92,9 @@ public:
     AppLifecycle* appLifecycle() const { return m_appLifecycle.get(); }
     Clipboard& clipboard() const { return *m_clipboard; }
     UrlOpener* urlOpener() const { return m_urlOpener.get(); }
+    // Null where the platform gave none (the benchmarks); their users say so.
+    FilePicker* filePicker() const { return m_filePicker.get(); }
+    AudioPlayers* audioPlayers() const { return m_audioPlayers.get(); }
     PlatformChannels& platformChannels() const { return *m_channels; }
 
     ApiClient* apiClientProvider();
@@ -108,6 +116,8 @@ private:
     const std::unique_ptr<AppLifecycle> m_appLifecycle;
     const std::unique_ptr<Clipboard> m_clipboard;
     const std::unique_ptr<UrlOpener> m_urlOpener;
+    const std::unique_ptr<FilePicker> m_filePicker;
+    const std::unique_ptr<AudioPlayers> m_audioPlayers;
     PlatformChannels* const m_channels;
     const QUrl m_serverUrl;
     const QString m_launchLocation;

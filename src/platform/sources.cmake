@@ -29,4 +29,8 @@ list(APPEND ZELK_SOURCES
     platform/Camera.h
     platform/QtCamera.h platform/QtCamera.cpp
     platform/InMemoryCamera.h platform/InMemoryCamera.cpp
+    platform/FilePicker.h platform/QuickFileDialogs.h platform/QuickFileDialogs.cpp
+    platform/InMemoryFilePicker.h
+    platform/AudioPlayer.h platform/QtAudioPlayer.h platform/QtAudioPlayer.cpp
+    platform/InMemoryAudioPlayer.h
 )

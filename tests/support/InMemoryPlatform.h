@@ -2,7 +2,9 @@
 
 #include "core/AppContext.h"
 #include "platform/InMemoryAppLifecycle.h"
+#include "platform/InMemoryAudioPlayer.h"
 #include "platform/InMemoryClipboard.h"
+#include "platform/InMemoryFilePicker.h"
 #include "platform/InMemoryPreferences.h"
 #include "platform/InMemorySecureStore.h"
 #include "platform/InMemoryUrlOpener.h"
@@ -18,6 +20,8 @@ inline PlatformLayers inMemoryPlatform(const QUrl& serverUrl) {
         .appLifecycle = std::make_unique<InMemoryAppLifecycle>(),
         .clipboard = std::make_unique<InMemoryClipboard>(),
         .urlOpener = std::make_unique<InMemoryUrlOpener>(),
+        .filePicker = std::make_unique<InMemoryFilePicker>(),
+        .audioPlayers = std::make_unique<InMemoryAudioPlayers>(),
         .channels = nullptr,
         .serverUrl = serverUrl,
         .launchLocation = QStringLiteral("/"),
