@@ -20,22 +20,22 @@ struct ReadResult {
 ReadResult readWhole(const QString& path) {
     const QFileInfo info(path);
     if (!info.exists())
-        return {{}, QStringLiteral("File not found: %1").arg(path)};
+        return {{}, QStringLiteral("Файл не найден: %1").arg(path)};
     if (!info.isFile())
-        return {{}, QStringLiteral("Not a file: %1").arg(path)};
+        return {{}, QStringLiteral("Это не файл: %1").arg(path)};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return {{}, QStringLiteral("Cannot read %1: %2").arg(path, file.errorString())};
+        return {{}, QStringLiteral("Не удалось прочитать %1: %2").arg(path, file.errorString())};
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return {{}, QStringLiteral("Cannot read %1: %2").arg(path, file.errorString())};
+        return {{}, QStringLiteral("Не удалось прочитать %1: %2").arg(path, file.errorString())};
     return {std::move(bytes), {}};
 }
 
 QString writeWhole(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
+        return QStringLiteral("Не удалось записать %1: %2").arg(path, file.errorString());
     return {};
 }
 

@@ -4,4 +4,5 @@ list(APPEND ZELK_SOURCES
     media/LocalFiles.h media/LocalFiles.cpp
     media/MimeTypes.h media/MimeTypes.cpp
     media/VideoUpload.h media/VideoUpload.cpp
+    media/MediaDownload.h media/MediaDownload.cpp
 )

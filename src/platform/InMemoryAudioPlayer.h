@@ -39,6 +39,7 @@ public:
     }
     void stop() override {
         calls.append(QStringLiteral("stop"));
+        ++m_starts; // a start still held ends as a failure, as a real player's does
         emit playingChanged(false);
     }
     void seek(qint64 positionMs) override {
@@ -55,16 +56,21 @@ signals:
     void released();
 
 private:
+    int m_starts = 0;
+
     QCoro::Task<> start(QString call, std::optional<QString> mimeType) {
         calls.append(call);
         lastMimeType = mimeType;
         QPointer self = this;
+        const int startNumber = ++m_starts;
         if (holdStarts) {
             auto waiting = qCoro(this, &InMemoryAudioPlayer::released);
             co_await std::move(waiting);
             if (!self)
                 co_return;
         }
+        if (startNumber != m_starts)
+            throw MediaPlaybackFailure("stopped");
         if (failingSources.contains(call.section(u':', 1)))
             throw MediaPlaybackFailure("unsupported source");
         emit playingChanged(true);

@@ -1,0 +1,114 @@
+import QtQuick
+import Zelk
+
+// What a message with attachments shows in its bubble: one picture with its caption and
+// details, a voice message, a video note, an inline video or a file row; a collection for
+// two or more. `localAllowed`: the message is this user's own copy not yet on the service,
+// whose files are read from this computer.
+Column {
+    id: content
+
+    property var attachments: []
+    property string kind
+    property bool own: false
+    property bool localAllowed: false
+    readonly property var single: attachments.length === 1 ? attachments[0] : null
+    readonly property string view: {
+        if (attachments.length > 1)
+            return "collection"
+        if (!single)
+            return ""
+        if (single.isImage)
+            return "image"
+        if (kind === "audio" || single.isAudio)
+            return "audio"
+        if (kind === "video_note")
+            return "videoNote"
+        if (single.isVideo)
+            return "video"
+        return "file"
+    }
+    signal previewRequested(var attachment, bool canSave)
+
+    spacing: 0
+
+    Loader {
+        active: content.view === "collection"
+        visible: active
+        sourceComponent: AttachmentCollection {
+            attachments: content.attachments
+            localAllowed: content.localAllowed
+            onPreviewRequested: (attachment, canSave) => content.previewRequested(attachment,
+                                                                                  canSave)
+        }
+    }
+
+    Loader {
+        active: content.view === "image"
+        visible: active
+        sourceComponent: Column {
+            ImageAttachment {
+                width: implicitWidth
+                height: implicitHeight
+                attachment: content.single
+                localAllowed: content.localAllowed
+                onPreviewRequested: (attachment, canSave) => content.previewRequested(
+                                        attachment, canSave)
+            }
+            AttachmentCaptions {
+                attachments: [content.single]
+            }
+            Item {
+                width: 1
+                height: 6
+            }
+            AttachmentMeta {
+                width: 260
+                attachment: content.single
+            }
+        }
+    }
+
+    Loader {
+        active: content.view === "audio"
+        visible: active
+        sourceComponent: AudioAttachment {
+            width: implicitWidth
+            height: implicitHeight
+            attachment: content.single
+            own: content.own
+            localAllowed: content.localAllowed
+        }
+    }
+
+    Loader {
+        active: content.view === "videoNote"
+        visible: active
+        sourceComponent: VideoNoteAttachment {
+            attachment: content.single
+            own: content.own
+            localAllowed: content.localAllowed
+        }
+    }
+
+    Loader {
+        active: content.view === "video"
+        visible: active
+        sourceComponent: VideoAttachment {
+            attachment: content.single
+            localAllowed: content.localAllowed
+        }
+    }
+
+    Loader {
+        active: content.view === "file"
+        visible: active
+        sourceComponent: GenericAttachment {
+            width: 280
+            iconName: "file"
+            title: content.single.fileName
+            subtitle: AttachmentFormat.typeAndSize(content.single)
+            address: content.single.resolvedHref
+        }
+    }
+}
