@@ -81,9 +81,10 @@ private slots:
         QQuickItem* picture = findIn(find("single"), "AttachmentPicture_QMLTYPE");
         QVERIFY(picture);
         QCOMPARE(picture->property("source").toString(), QUrl::fromLocalFile(m_png).toString());
+        // The media these rows name are not on the service: the players and pictures say
+        // so, which is not a fault of the views.
         warnings.removeIf([](const QString& line) {
-            // No GStreamer element for the service's missing media is not a view's fault.
-            return line.contains("GStreamer"_L1) || line.contains("gst"_L1);
+            return line.contains("Error transferring"_L1) || line.contains("Failed to connect"_L1);
         });
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings.text()));
     }
@@ -127,6 +128,7 @@ private slots:
     void tapsOpenTheViewerOrTheAddress() {
         std::unique_ptr<QObject> window = load(R"(
             Column {
+                objectName: "column"
                 property var opened: null
                 property bool canSave: false
                 MessageAttachmentContent {
@@ -147,16 +149,16 @@ private slots:
             QTest::mouseClick(window0, Qt::LeftButton, {},
                               item->mapToScene(QPointF(20, 20)).toPoint());
         };
-        QQuickItem* column = window0->contentItem()->childItems().value(0);
+        QQuickItem* column = find("column");
         tap("empty"); // nothing to show: no viewer
         QVERIFY(column->property("opened").isNull());
+        tap("file");
+        const auto opened = static_cast<InMemoryUrlOpener*>(m_context->urlOpener())->opened();
+        QCOMPARE(opened,
+                 QList<QUrl>{QUrl(m_server.baseUrl().toString() + u"/media/r/report.pdf"_s)});
         tap("picture");
         QTRY_VERIFY(!column->property("opened").isNull());
         QVERIFY(column->property("canSave").toBool());
-        tap("file");
-        const auto opened = static_cast<InMemoryUrlOpener*>(m_context->urlOpener())->opened();
-        QCOMPARE(opened, QList<QUrl>{QUrl(m_server.baseUrl().toString() +
-                                          u"/media/r/report.pdf"_s)});
     }
 
 private:
@@ -173,7 +175,7 @@ private:
         return window;
     }
     QQuickItem* find(const char* name) {
-        return m_window->contentItem()->findChild<QQuickItem*>(QString::fromLatin1(name));
+        return m_window->findChild<QQuickItem*>(QString::fromLatin1(name));
     }
     static QQuickItem* findIn(QQuickItem* root, const char* typePrefix) {
         for (QQuickItem* item : root->findChildren<QQuickItem*>()) {

@@ -118,9 +118,8 @@ private slots:
         QVERIFY(!view.playing());
         view.togglePlayback();
         QTRY_VERIFY(view.playing());
-        QCOMPARE(player(0)->calls,
-                 QStringList({u"stop"_s, u"file:/tmp/a.m4a"_s, u"seek:1500"_s, u"pause"_s,
-                              u"resume"_s}));
+        QCOMPARE(player(0)->calls, QStringList({u"stop"_s, u"file:/tmp/a.m4a"_s, u"seek:1500"_s,
+                                                u"pause"_s, u"resume"_s}));
         // Played to the end: the next tap starts from the beginning.
         emit player(0)->completed();
         QCOMPARE(view.position(), 0);
@@ -163,11 +162,9 @@ private slots:
         const QString tone = writeOpusTone(QDir(dir.path()), u"tone.ogg"_s, 1);
         QVERIFY2(!tone.isEmpty(), "ffmpeg could not make the test tone");
         const TestUser user = m_server->signUp(u"alice"_s);
-        const UploadedFile uploaded = awaitValue(MessagesApi(m_context->apiClientProvider())
-                                                     .uploadAttachment(fileBytes(tone),
-                                                                       u"tone.ogg"_s,
-                                                                       u"audio/ogg"_s,
-                                                                       user.token));
+        const UploadedFile uploaded = awaitValue(
+            MessagesApi(m_context->apiClientProvider())
+                .uploadAttachment(fileBytes(tone), u"tone.ogg"_s, u"audio/ogg"_s, user.token));
         auto view = std::make_unique<AudioAttachmentPlayer>();
         view->setAttachment(voice(uploaded.url, u"audio/ogg"_s));
         const QString copy = m_server->baseUrl().toString() + u"/media/compatible-audio/"_s +

@@ -31,9 +31,9 @@ private slots:
         const QString tone = writeOpusTone(QDir(m_dir.path()), u"tone.ogg"_s, 4);
         QVERIFY2(!tone.isEmpty(), "ffmpeg could not make the test tone");
         const TestUser user = m_server.signUp(u"alice"_s);
-        m_uploaded = awaitValue(MessagesApi(m_context->apiClientProvider())
-                                    .uploadAttachment(fileBytes(tone), u"tone.ogg"_s,
-                                                      u"audio/ogg"_s, user.token));
+        m_uploaded = awaitValue(
+            MessagesApi(m_context->apiClientProvider())
+                .uploadAttachment(fileBytes(tone), u"tone.ogg"_s, u"audio/ogg"_s, user.token));
     }
     void cleanupTestCase() {
         AppContext::setCurrent(nullptr);

@@ -63,7 +63,8 @@ AudioAttachmentPlayer::AudioAttachmentPlayer(QObject* parent)
 AudioAttachmentPlayer::~AudioAttachmentPlayer() {
     leaveActive();
     if (!m_downloadedFile.isEmpty())
-        QtConcurrent::run([path = m_downloadedFile] { QFile::remove(path); });
+        // Removed without waiting; a failure leaves only a temporary file behind.
+        static_cast<void>(QtConcurrent::run([path = m_downloadedFile] { QFile::remove(path); }));
 }
 
 AudioAttachmentPlayer* AudioAttachmentPlayer::activePlayer() {

@@ -3,8 +3,8 @@ import Zelk
 
 // What a message with attachments shows in its bubble: one picture with its caption and
 // details, a voice message, a video note, an inline video or a file row; a collection for
-// two or more. `localAllowed`: the message is this user's own copy not yet on the service,
-// whose files are read from this computer.
+// two or more; a tapped picture opens in the viewer. `localAllowed`: the message is this
+// user's own copy not yet on the service, whose files are read from this computer.
 Column {
     id: content
 
@@ -31,6 +31,16 @@ Column {
     signal previewRequested(var attachment, bool canSave)
 
     spacing: 0
+    onPreviewRequested: (attachment, canSave) => {
+        const preview = previewComponent.createObject(content)
+        preview.closed.connect(preview.destroy)
+        preview.show(attachment, content.localAllowed, canSave)
+    }
+
+    Component {
+        id: previewComponent
+        ImagePreview {}
+    }
 
     Loader {
         active: content.view === "collection"

@@ -3,10 +3,10 @@ import Qt5Compat.GraphicalEffects
 
 // Clips its content to a rounded rectangle of `radius`.
 Item {
-    id: clip
+    id: rounded
 
     property real radius: 16
-    default property alias content: holder.data
+    default property alias clippedData: holder.data
 
     Item {
         id: holder
@@ -14,9 +14,9 @@ Item {
         layer.enabled: true
         layer.effect: OpacityMask {
             maskSource: Rectangle {
-                width: clip.width
-                height: clip.height
-                radius: clip.radius
+                width: rounded.width
+                height: rounded.height
+                radius: rounded.radius
             }
         }
     }

@@ -37,7 +37,7 @@ Column {
     }
 
     function toggle() {
-        if (player.source.toString() === "" || errorText !== "")
+        if (String(player.source) === "" || errorText !== "")
             prepare()
         if (playing) {
             player.pause()

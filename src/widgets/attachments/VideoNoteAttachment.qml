@@ -22,12 +22,12 @@ Column {
                                   || player.mediaStatus === MediaPlayer.BufferedMedia
                                   || player.mediaStatus === MediaPlayer.EndOfMedia
     readonly property bool loading: noteSource.loading
-                                    || (player.source.toString() !== "" && !ready
+                                    || (String(player.source) !== "" && !ready
                                         && errorText === "")
     readonly property bool playing: player.playbackState === MediaPlayer.PlayingState
 
     function toggle() {
-        if (player.source.toString() === "" || errorText !== "") {
+        if (String(player.source) === "" || errorText !== "") {
             playWhenReady = true
             errorText = ""
             noteSource.prepare()
@@ -52,7 +52,7 @@ Column {
         onStateChanged: {
             if (failed) {
                 view.errorText = "Не удалось загрузить видео"
-            } else if (localFile.toString() !== "") {
+            } else if (String(localFile) !== "") {
                 player.source = localFile
                 if (view.playWhenReady)
                     player.play()

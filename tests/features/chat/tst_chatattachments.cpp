@@ -112,10 +112,11 @@ private slots:
         const QString mp4 = writeMp4(m_media, u"clip.mp4"_s);
         const QString opus = writeOpusTone(m_media, u"voice.ogg"_s, 1);
         QVERIFY2(!mp4.isEmpty() && !opus.isEmpty(), "ffmpeg could not make the test media");
-        const QStringList paths{writePng(m_media, u"a.png"_s), mp4,
-                                writePdf(m_media, u"report.pdf"_s), opus,
-                                writePng(m_media, u"b.png"_s, 32), writePng(m_media, u"c.png"_s, 48),
-                                writePng(m_media, u"d.png"_s, 80), writePng(m_media, u"e.png"_s, 96)};
+        const QStringList paths{
+            writePng(m_media, u"a.png"_s),      mp4,
+            writePdf(m_media, u"report.pdf"_s), opus,
+            writePng(m_media, u"b.png"_s, 32),  writePng(m_media, u"c.png"_s, 48),
+            writePng(m_media, u"d.png"_s, 80),  writePng(m_media, u"e.png"_s, 96)};
         QList<PickedFile> files;
         for (const QString& path : paths)
             files.append(picked(path));
@@ -127,9 +128,9 @@ private slots:
         const QList<MessageAttachment> arrived =
             MessageAttachment::listFromPayload(received.ciphertext);
         QCOMPARE(arrived.size(), 8);
-        const QStringList types{u"image/png"_s,       u"video/mp4"_s, u"application/pdf"_s,
-                                u"application/octet-stream"_s, u"image/png"_s, u"image/png"_s,
-                                u"image/png"_s,       u"image/png"_s};
+        const QStringList types{
+            u"image/png"_s, u"video/mp4"_s, u"application/pdf"_s, u"application/octet-stream"_s,
+            u"image/png"_s, u"image/png"_s, u"image/png"_s,       u"image/png"_s};
         for (int i = 0; i < 8; ++i) {
             QCOMPARE(arrived[i].fileName, QFileInfo(paths[i]).fileName());
             QCOMPARE(arrived[i].mimeType, types[i]);
@@ -146,9 +147,8 @@ private slots:
         auto bob = m_bob->openJoined(m_room);
         const QString opus = writeOpusTone(m_media, u"voice.ogg"_s, 1);
         QVERIFY(!opus.isEmpty());
-        auto sending = alice->attachments()->sendAttachment(fileBytes(opus), 1, u"voice.ogg"_s,
-                                                            u"audio"_s, opus, u"audio/ogg"_s,
-                                                            alice->session());
+        auto sending = alice->attachments()->sendAttachment(
+            fileBytes(opus), 1, u"voice.ogg"_s, u"audio"_s, opus, u"audio/ogg"_s, alice->session());
         QVERIFY(alice->composer()->isSending());
         awaitValue(std::move(sending));
         QVERIFY(!alice->composer()->isSending());
@@ -164,11 +164,11 @@ private slots:
         QTest::addColumn<QString>("files"); // names; "empty" files have no bytes, "gone" vanished
         QTest::addColumn<QString>("line");
         QTest::addColumn<int>("sentFiles");
-        QTest::newRow("nine files") << u"a,b,c,d,e,f,g,h,i"_s
-                                    << u"Можно прикрепить не больше 8 файлов"_s << 0;
+        QTest::newRow("nine files")
+            << u"a,b,c,d,e,f,g,h,i"_s << u"Можно прикрепить не больше 8 файлов"_s << 0;
         QTest::newRow("an empty file is left out") << u"a,empty"_s << QString() << 1;
-        QTest::newRow("all empty") << u"empty,empty"_s
-                                   << u"Не удалось прочитать выбранные файлы"_s << 0;
+        QTest::newRow("all empty")
+            << u"empty,empty"_s << u"Не удалось прочитать выбранные файлы"_s << 0;
         QTest::newRow("a vanished file")
             << u"a,gone"_s << u"Не удалось выбрать файлы: Файл не найден: "_s << 0;
     }
@@ -242,9 +242,10 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(QByteArray(300 * 1024, 'q'));
         file.close();
-        connect(alice->messages(), &QAbstractItemModel::rowsInserted, this,
-                [this] { QTimer::singleShot(0, this, [this] { m_fixture->restartServer(); }); },
-                Qt::SingleShotConnection);
+        connect(
+            alice->messages(), &QAbstractItemModel::rowsInserted, this,
+            [this] { QTimer::singleShot(0, this, [this] { m_fixture->restartServer(); }); },
+            Qt::SingleShotConnection);
         pickerOf(*m_alice).nextFiles = {picked(big), picked(writePng(m_media, u"a.png"_s))};
         alice->attachments()->pickFilesAndSendAttachments();
         QTRY_COMPARE(alice->messages()->count(), 1);

@@ -1,10 +1,11 @@
 #include "features/chat/attachments/ChatAttachments.h"
 
 #include "api/MessagesApi.h"
+#include "core/AppContext.h"
 #include "core/PendingOperation.h"
 #include "core/StartDetached.h"
-#include "features/chat/BotRules.h"
 #include "features/chat/ChatFailureText.h"
+#include "features/chat/ChatRoomController.h"
 #include "features/chat/attachments/AttachmentErrorMessage.h"
 #include "media/LocalFiles.h"
 #include "platform/Clipboard.h"
@@ -15,6 +16,8 @@
 #include <QDir>
 #include <QImage>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <vector>
 
 #include <QCoro/QCoroFuture>
 
@@ -59,25 +62,23 @@ QString encodeAttachments(const QList<PendingAttachment>& items,
 
 } // namespace
 
-ChatAttachments::ChatAttachments(QPointer<ApiClient> apiClient, FilePicker* picker,
-                                 Clipboard* clipboard, AttachmentRoomHooks hooks, QObject* parent)
-    : QObject(parent)
-    , m_apiClient(std::move(apiClient))
-    , m_picker(picker)
-    , m_clipboard(clipboard)
-    , m_hooks(std::move(hooks)) {}
+ChatAttachments::ChatAttachments(ChatRoomController& conversation)
+    : m_conversation(conversation)
+    , m_picker(AppContext::current().filePicker())
+    , m_clipboard(&AppContext::current().clipboard()) {}
 
 PendingOperation* ChatAttachments::newOperation() {
-    auto* operation = new PendingOperation(this);
-    connect(operation, &PendingOperation::errorTextChanged, this, [this, operation] {
-        if (!operation->errorText().isEmpty())
-            m_hooks.setErrorText(operation->errorText());
-    });
+    PendingOperation* operation = m_conversation.newOperation();
     connect(operation, &PendingOperation::busyChanged, operation, [operation] {
         if (!operation->busy())
             operation->deleteLater();
     });
     return operation;
+}
+
+void ChatAttachments::showMessage(const ChatMessage& message) {
+    m_conversation.messages()->upsertMessage(message);
+    m_conversation.publishRoomActivity(message);
 }
 
 void ChatAttachments::pickFilesAndSendAttachments() {
@@ -104,19 +105,18 @@ void ChatAttachments::sendDroppedFiles(const QList<QUrl>& urls) {
 
 void ChatAttachments::startPick(std::function<QCoro::Task<QList<PickedFile>>()> pick,
                                 PickSource source, PickTexts texts) {
-    const Session session = m_hooks.session();
+    const Session session = m_conversation.session();
     if (session.authToken.isEmpty())
         return;
     if (!m_picker) {
-        m_hooks.setErrorText(texts.failurePrefix + u"выбор файлов здесь недоступен"_s);
+        m_conversation.setErrorText(texts.failurePrefix + u"выбор файлов здесь недоступен"_s);
         return;
     }
     PendingOperation* operation = newOperation();
-    operation->run(
-        [=, this] { return pickAndSend(operation, pick, source, texts, session); },
-        [prefix = texts.failurePrefix](std::exception_ptr failure) {
-            return failureLine(prefix, failure);
-        });
+    operation->run([=, this] { return pickAndSend(operation, pick, source, texts, session); },
+                   [prefix = texts.failurePrefix](std::exception_ptr failure) {
+                       return failureLine(prefix, failure);
+                   });
 }
 
 QCoro::Task<> ChatAttachments::pickAndSend(PendingOperation* operation,
@@ -127,13 +127,13 @@ QCoro::Task<> ChatAttachments::pickAndSend(PendingOperation* operation,
     if (files.isEmpty())
         co_return;
     if (files.size() > maxAttachmentsPerMessage) {
-        m_hooks.setErrorText(tooManyFiles);
+        m_conversation.setErrorText(tooManyFiles);
         co_return;
     }
     auto reading = operation->guard(readPickedFiles(files, source));
     const QList<PendingAttachment> pending = co_await std::move(reading);
     if (pending.isEmpty()) {
-        m_hooks.setErrorText(texts.nothingRead);
+        m_conversation.setErrorText(texts.nothingRead);
         co_return;
     }
     startDetached(sendAttachments(pending, session), u"sending attachments"_s);
@@ -141,7 +141,7 @@ QCoro::Task<> ChatAttachments::pickAndSend(PendingOperation* operation,
 
 bool ChatAttachments::pastePicture() {
     const QImage image = m_clipboard ? m_clipboard->image() : QImage();
-    const Session session = m_hooks.session();
+    const Session session = m_conversation.session();
     if (image.isNull() || session.authToken.isEmpty())
         return false;
     PendingOperation* operation = newOperation();
@@ -167,19 +167,18 @@ QCoro::Task<> ChatAttachments::pastedPicture(PendingOperation* operation, QImage
 QCoro::Task<> ChatAttachments::sendAttachment(QByteArray bytes, int durationSec, QString fileName,
                                               QString kind, QString path, QString mimeType,
                                               Session session) {
-    auto sending =
-        sendAttachments({{std::move(bytes), fileName, mimeType, path, durationSec}}, session, kind,
-                        true);
+    auto sending = sendAttachments({{std::move(bytes), fileName, mimeType, path, durationSec}},
+                                   session, kind, true);
     co_await std::move(sending);
 }
 
 QCoro::Task<QList<UploadedFile>> ChatAttachments::uploadAll(QList<PendingAttachment> items,
                                                             QString token) {
-    const MessagesApi api(m_apiClient);
+    const MessagesApi api = m_conversation.api();
     // Every upload starts before the first is awaited; a failed one lets the others finish.
-    QList<QCoro::Task<UploadedFile>> uploads;
+    std::vector<QCoro::Task<UploadedFile>> uploads;
     for (const PendingAttachment& item : items)
-        uploads.append(api.uploadAttachment(item.bytes, item.fileName, item.mimeType, token));
+        uploads.push_back(api.uploadAttachment(item.bytes, item.fileName, item.mimeType, token));
     QList<UploadedFile> uploaded;
     std::exception_ptr firstFailure;
     for (QCoro::Task<UploadedFile>& upload : uploads) {
@@ -201,27 +200,29 @@ QCoro::Task<> ChatAttachments::sendAttachments(QList<PendingAttachment> items, S
     if (items.isEmpty())
         co_return;
     QPointer self = this;
-    const OutgoingTarget target = m_hooks.target();
+    RoomKindRules& room = *m_conversation.room();
+    ChatComposer& composer = *m_conversation.composer();
+    const bool botRoom = room.isCurrentBotRoom();
     ChatMessage local;
     local.messageId = ChatMessage::newMessageId();
-    local.roomId = target.roomId;
+    local.roomId = m_conversation.roomId();
     local.senderId = session.userId;
     local.senderDeviceId = session.deviceId;
     local.ciphertext = encodeAttachments(items, [&](qsizetype i) { return items[i].localForm(); });
     local.sentAt = ChatMessage::currentSentAt();
     local.kind = kind;
-    local.deliveryStatus = deliveryStatusForOutgoing(target.isBotRoom);
-    local.topicId = target.topicId;
-    local.replyTo = m_hooks.replyingTo();
-    local.isPending = !target.isBotRoom;
+    local.deliveryStatus = room.deliveryStatusForOutgoing();
+    local.topicId = room.topicIdForOutgoing();
+    local.replyTo = composer.replyingTo();
+    local.isPending = !botRoom;
 
     if (blockComposer)
-        m_hooks.setSending(true);
-    m_hooks.setErrorText({});
-    m_hooks.showMessage(local);
-    m_hooks.clearReply();
-    m_hooks.setBotReplyPending(target.isBotRoom);
-    m_hooks.scrollToBottom();
+        composer.setSending(true);
+    m_conversation.setErrorText({});
+    showMessage(local);
+    composer.setReplyingTo(std::nullopt);
+    room.setBotReplyPending(botRoom);
+    emit m_conversation.scrollToBottomRequested(true, false);
 
     bool sent = false;
     try {
@@ -234,22 +235,23 @@ QCoro::Task<> ChatAttachments::sendAttachments(QList<PendingAttachment> items, S
                  items, [&](qsizetype i) { return items[i].uploadedForm(uploaded[i]); }),
              .isPending = false,
              .hasSendError = false});
-        m_hooks.showMessage(settled);
-        auto handing = m_hooks.sendMessageReliably(settled, session);
+        showMessage(settled);
+        auto handing = m_conversation.operations()->sendMessageReliably(settled, session);
         co_await std::move(handing);
         if (!self)
             co_return;
-        m_hooks.refreshInbox();
+        m_conversation.refreshInbox();
         sent = true;
     } catch (...) {
         if (!self)
             co_return;
-        m_hooks.setErrorText(attachmentErrorMessage(kind, items.size(), std::current_exception()));
-        m_hooks.setBotReplyPending(false);
-        m_hooks.markSendFailed(local.messageId);
+        m_conversation.setErrorText(
+            attachmentErrorMessage(kind, items.size(), std::current_exception()));
+        room.setBotReplyPending(false);
+        m_conversation.operations()->markSendFailed(local.messageId);
     }
     if (blockComposer)
-        m_hooks.setSending(false);
+        composer.setSending(m_conversation.operations()->sending()->busy());
     emit attachmentsSettled(local.messageId, sent);
 }
 

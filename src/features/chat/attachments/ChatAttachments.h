@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/Session.h"
-#include "features/chat/OutgoingMessages.h"
 #include "features/chat/attachments/PendingAttachment.h"
 #include "features/chat/attachments/PickedFileReading.h"
 #include "models/ChatMessage.h"
@@ -19,31 +18,10 @@
 
 namespace zelk {
 
-class ApiClient;
+class ChatRoomController;
 class Clipboard;
 class FilePicker;
 class PendingOperation;
-
-// What sending files needs from the conversation it belongs to.
-struct AttachmentRoomHooks {
-    std::function<Session()> session;
-    // Where a new message goes: the room, whether it is a bot room, the topic.
-    std::function<OutgoingTarget()> target;
-    // The reply under way, if any; `clearReply` ends it once the message is shown.
-    std::function<std::optional<MessageReference>()> replyingTo;
-    std::function<void()> clearReply;
-    // Shows a new or changed message in the list (`_upsertMessage`) and tells the inbox.
-    std::function<void(const ChatMessage&)> showMessage;
-    std::function<void(const QString& messageId)> markSendFailed;
-    std::function<void(bool pending)> setBotReplyPending;
-    std::function<void()> scrollToBottom;
-    // Hands a settled message to the socket, or posts it when joining fails.
-    std::function<QCoro::Task<bool>(ChatMessage, Session)> sendMessageReliably;
-    std::function<void()> refreshInbox;
-    std::function<void(bool sending)> setSending;
-    // The line under the list.
-    std::function<void(const QString&)> setErrorText;
-};
 
 // The files of an open conversation: picking photos, videos and files (also dropped files
 // and pasted pictures), reading them off the window's thread, showing the message at once
@@ -56,8 +34,8 @@ class ZELKCORE_EXPORT ChatAttachments : public QObject {
     QML_UNCREATABLE("Owned by a conversation")
 
 public:
-    ChatAttachments(QPointer<ApiClient> apiClient, FilePicker* picker, Clipboard* clipboard,
-                    AttachmentRoomHooks hooks, QObject* parent = nullptr);
+    // Takes the file dialogs and the clipboard of the current composition root.
+    explicit ChatAttachments(ChatRoomController& conversation);
 
     // The composer's file and media actions (`_pickFilesAndSendAttachments`,
     // `_pickMediaAndSendAttachments`).
@@ -74,8 +52,8 @@ public:
     // nothing until the upload and the send are over. A failure never escapes: it becomes
     // the conversation's line ("Не удалось отправить голосовое: …") and the message stays in
     // the list marked failed. The task ends when the message is sent or has failed.
-    QCoro::Task<> sendAttachment(QByteArray bytes, int durationSec, QString fileName,
-                                 QString kind, QString path, QString mimeType, Session session);
+    QCoro::Task<> sendAttachment(QByteArray bytes, int durationSec, QString fileName, QString kind,
+                                 QString path, QString mimeType, Session session);
 
     // Sends up to the first 8 files as one message (`_sendAttachments`).
     QCoro::Task<> sendAttachments(QList<PendingAttachment> items, Session session,
@@ -99,13 +77,13 @@ private:
                               PickSource source, PickTexts texts, Session session);
     QCoro::Task<> pastedPicture(PendingOperation* operation, QImage image, Session session);
     QCoro::Task<QList<UploadedFile>> uploadAll(QList<PendingAttachment> items, QString token);
+    void showMessage(const ChatMessage& message);
     // A pick's own operation, gone when it ends, so that picks never wait for each other.
     PendingOperation* newOperation();
 
-    QPointer<ApiClient> m_apiClient;
+    ChatRoomController& m_conversation;
     FilePicker* m_picker;
     Clipboard* m_clipboard;
-    AttachmentRoomHooks m_hooks;
 };
 
 } // namespace zelk
