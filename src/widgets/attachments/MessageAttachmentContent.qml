@@ -8,10 +8,14 @@ import Zelk
 Column {
     id: content
 
-    property var attachments: []
-    property string kind
+    // A bubble gives the message and whether it is the user's own; a view may instead give
+    // the attachments, the kind and `localAllowed` themselves.
+    property var message: null
     property bool own: false
-    property bool localAllowed: false
+    property var attachments: message ? message.attachments : []
+    property string kind: message ? message.kind : ""
+    property bool localAllowed: own && message !== null && (message.isPending
+                                                            || message.hasSendError)
     readonly property var single: attachments.length === 1 ? attachments[0] : null
     readonly property string view: {
         if (attachments.length > 1)
@@ -29,6 +33,7 @@ Column {
         return "file"
     }
     signal previewRequested(var attachment, bool canSave)
+    signal linkTapped(string link)
 
     spacing: 0
     onPreviewRequested: (attachment, canSave) => {
