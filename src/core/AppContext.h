@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/async/SessionLoaders.h"
+#include "platform/AudioPlayer.h"
+#include "platform/FilePicker.h"
 #include "zelkcore.h"
 
 #include <QObject>
@@ -19,9 +21,7 @@ class AppLifecycle;
 class AppNotificationsApi;
 class AppRouter;
 class AppTheme;
-class AudioPlayers;
 class Clipboard;
-class FilePicker;
 class InboxController;
 class PlatformChannels;
 class ProfileViewLoaders;
