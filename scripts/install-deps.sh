@@ -16,6 +16,7 @@ packages=(
     gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav
     pulseaudio pulseaudio-utils gstreamer1.0-pulseaudio
     fonts-roboto fonts-noto-color-emoji ffmpeg curl xdotool python3
+    qt6-xdgdesktopportal-platformtheme
 )
 
 # One dpkg query for all packages; those not reported as installed are missing.

@@ -55,11 +55,18 @@ def named_item_in_deferred_content(message, source, warning):
     return message.startswith("Cannot defer property assignment to")
 
 
+def sixty_four_bit_integer_property(message, source, warning):
+    """6.4's qmllint knows no "qlonglong", the type of 64-bit properties such as a media
+    player's position; QML reads them as numbers."""
+    return message.startswith('Type "qlonglong" of property')
+
+
 ACCEPTED = [
     outer_id_in_delegate,
     missing_graphical_effects_types,
     created_object_typed_as_qobject,
     named_item_in_deferred_content,
+    sixty_four_bit_integer_property,
 ]
 
 

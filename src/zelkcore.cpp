@@ -7,6 +7,8 @@
 #include "platform/DesktopUrlOpener.h"
 #include "platform/KeychainSecureStore.h"
 #include "platform/PlatformChannels.h"
+#include "platform/QtAudioPlayer.h"
+#include "platform/QuickFileDialogs.h"
 #include "platform/RememberedWindowGeometry.h"
 #include "platform/SettingsPreferences.h"
 #include "platform/SystemClipboard.h"
@@ -43,6 +45,8 @@ bool start(QQmlApplicationEngine& engine) {
             .clipboard = std::make_unique<SystemClipboard>(),
             .urlOpener = std::make_unique<DesktopUrlOpener>(),
             .desktopNotifier = systemDesktopNotifier(),
+            .filePicker = std::make_unique<QuickFileDialogs>(),
+            .audioPlayers = std::make_unique<QtAudioPlayers>(),
             .channels = &PlatformChannels::instance(),
             .serverUrl = serverUrl,
             .launchLocation = QStringLiteral("/"),

@@ -29,6 +29,7 @@ ReplyDeadline::ReplyDeadline(QNetworkReply* reply, std::chrono::milliseconds con
     // A redirect opens a new exchange.
     connect(reply, &QNetworkReply::redirected, this, [this] { enter(Phase::Connecting); });
     connect(reply, &QNetworkReply::finished, &m_timer, &QTimer::stop);
+    connect(reply, &QObject::destroyed, &m_timer, &QTimer::stop);
 
     enter(Phase::Connecting);
 }
@@ -55,7 +56,8 @@ void ReplyDeadline::enter(Phase phase) {
 void ReplyDeadline::expire() {
     m_expired = m_phase == Phase::Connecting ? RequestFailure::Kind::ConnectionTimeout
                                              : RequestFailure::Kind::ReceiveTimeout;
-    m_reply->abort();
+    if (m_reply)
+        m_reply->abort();
 }
 
 } // namespace zelk

@@ -2,13 +2,13 @@
 
 #include "api/RequestFailure.h"
 
+#include <QNetworkReply>
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 
 #include <chrono>
 #include <optional>
-
-class QNetworkReply;
 
 namespace zelk {
 
@@ -30,7 +30,9 @@ private:
     void enter(Phase phase);
     void expire();
 
-    QNetworkReply* m_reply;
+    // The reply goes away with its network manager when the app's client does, while the
+    // request is still waiting; the limit then has nothing left to abort.
+    QPointer<QNetworkReply> m_reply;
     std::chrono::milliseconds m_connectTimeout;
     std::chrono::milliseconds m_receiveTimeout;
     Phase m_phase = Phase::Connecting;

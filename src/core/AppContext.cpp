@@ -10,8 +10,10 @@
 #include "core/inbox/InboxController.h"
 #include "notifications/PushNotificationsService.h"
 #include "platform/AppLifecycle.h"
+#include "platform/AudioPlayer.h"
 #include "platform/Clipboard.h"
 #include "platform/DesktopNotifier.h"
+#include "platform/FilePicker.h"
 #include "platform/PlatformChannels.h"
 #include "platform/Preferences.h"
 #include "platform/SecureStore.h"
@@ -47,6 +49,8 @@ AppContext::AppContext(PlatformLayers platform, QObject* parent)
     , m_clipboard(std::move(platform.clipboard))
     , m_urlOpener(std::move(platform.urlOpener))
     , m_desktopNotifier(std::move(platform.desktopNotifier))
+    , m_filePicker(std::move(platform.filePicker))
+    , m_audioPlayers(std::move(platform.audioPlayers))
     , m_channels(platform.channels ? platform.channels : &PlatformChannels::instance())
     , m_serverUrl(platform.serverUrl)
     , m_launchLocation(platform.launchLocation) {

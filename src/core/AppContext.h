@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/async/SessionLoaders.h"
+#include "platform/AudioPlayer.h"
 #include "platform/DesktopNotifier.h"
+#include "platform/FilePicker.h"
 #include "zelkcore.h"
 
 #include <QObject>
@@ -43,6 +45,9 @@ struct ZELKCORE_EXPORT PlatformLayers {
     std::unique_ptr<UrlOpener> urlOpener;
     // None: the desktop has no notification service the app can reach.
     std::unique_ptr<DesktopNotifier> desktopNotifier;
+    // The file, media and save dialogs and the audio players of attachments.
+    std::unique_ptr<FilePicker> filePicker;
+    std::unique_ptr<AudioPlayers> audioPlayers;
     PlatformChannels* channels = nullptr;
     QUrl serverUrl;
     // The location the platform asks for at launch ("/" means the start screen).
@@ -96,6 +101,9 @@ public:
     Clipboard& clipboard() const { return *m_clipboard; }
     UrlOpener* urlOpener() const { return m_urlOpener.get(); }
     DesktopNotifier* desktopNotifier() const { return m_desktopNotifier.get(); }
+    // Null where the platform gave none (the benchmarks); their users say so.
+    FilePicker* filePicker() const { return m_filePicker.get(); }
+    AudioPlayers* audioPlayers() const { return m_audioPlayers.get(); }
     PlatformChannels& platformChannels() const { return *m_channels; }
 
     ApiClient* apiClientProvider();
@@ -120,6 +128,8 @@ private:
     const std::unique_ptr<Clipboard> m_clipboard;
     const std::unique_ptr<UrlOpener> m_urlOpener;
     const std::unique_ptr<DesktopNotifier> m_desktopNotifier;
+    const std::unique_ptr<FilePicker> m_filePicker;
+    const std::unique_ptr<AudioPlayers> m_audioPlayers;
     PlatformChannels* const m_channels;
     const QUrl m_serverUrl;
     const QString m_launchLocation;

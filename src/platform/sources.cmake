@@ -31,6 +31,10 @@ list(APPEND ZELK_SOURCES
     platform/InMemoryCamera.h platform/InMemoryCamera.cpp
     platform/DesktopNotifier.h
     platform/InMemoryDesktopNotifier.h
+    platform/FilePicker.h platform/QuickFileDialogs.h platform/QuickFileDialogs.cpp
+    platform/InMemoryFilePicker.h
+    platform/AudioPlayer.h platform/QtAudioPlayer.h platform/QtAudioPlayer.cpp
+    platform/InMemoryAudioPlayer.h
 )
 # Desktop notices: the freedesktop.org service on Linux; none of the app's own elsewhere.
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux")

@@ -2,8 +2,10 @@
 
 #include "core/AppContext.h"
 #include "platform/InMemoryAppLifecycle.h"
+#include "platform/InMemoryAudioPlayer.h"
 #include "platform/InMemoryClipboard.h"
 #include "platform/InMemoryDesktopNotifier.h"
+#include "platform/InMemoryFilePicker.h"
 #include "platform/InMemoryPreferences.h"
 #include "platform/InMemorySecureStore.h"
 #include "platform/InMemoryUrlOpener.h"
@@ -20,6 +22,8 @@ inline PlatformLayers inMemoryPlatform(const QUrl& serverUrl) {
         .clipboard = std::make_unique<InMemoryClipboard>(),
         .urlOpener = std::make_unique<InMemoryUrlOpener>(),
         .desktopNotifier = std::make_unique<InMemoryDesktopNotifier>(),
+        .filePicker = std::make_unique<InMemoryFilePicker>(),
+        .audioPlayers = std::make_unique<InMemoryAudioPlayers>(),
         .channels = nullptr,
         .serverUrl = serverUrl,
         .launchLocation = QStringLiteral("/"),

@@ -6,6 +6,7 @@
 #include "features/chat/MessageOperations.h"
 #include "features/chat/RoomConnection.h"
 #include "features/chat/RoomKindRules.h"
+#include "features/chat/attachments/ChatAttachments.h"
 #include "models/Contact.h"
 #include "zelkcore.h"
 
@@ -38,6 +39,8 @@ class SessionController;
 //               `_loadGroupTopicsIfNeeded`) and bot rooms (`_botReplyPending`)
 //   operations  send, reply, edit, delete, react and forward (`_sendMessageReliably`);
 //               the screen reaches them through the operations below
+//   attachments files, photos and videos picked, dropped or pasted (`_pickFilesAnd…`,
+//               `_pickMediaAnd…`, `_sendAttachments`, `_sendAttachment`)
 //   RoomLiveUpdates  the handlers of the room's live events
 //   here        `_isLoading`, `_isLoadingOlder`, `_hasMore`, `_errorText` (the one line under
 //               the list), loading and paging, the reload on return to the foreground, read
@@ -51,6 +54,7 @@ class ZELKCORE_EXPORT ChatRoomController : public QObject {
     Q_PROPERTY(zelk::RoomConnection* connection READ connection CONSTANT)
     Q_PROPERTY(zelk::ChatComposer* composer READ composer CONSTANT)
     Q_PROPERTY(zelk::RoomKindRules* room READ room CONSTANT)
+    Q_PROPERTY(zelk::ChatAttachments* attachments READ attachments CONSTANT)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
     Q_PROPERTY(bool isLoadingOlder READ isLoadingOlder NOTIFY isLoadingOlderChanged)
     Q_PROPERTY(bool hasMore READ hasMore NOTIFY hasMoreChanged)
@@ -71,6 +75,7 @@ public:
     RoomConnection* connection() { return &m_connection; }
     ChatComposer* composer() { return &m_composer; }
     RoomKindRules* room() { return &m_room; }
+    ChatAttachments* attachments() { return &m_attachments; }
     bool isLoading() const { return m_isLoading; }
     bool isLoadingOlder() const;
     bool hasMore() const { return m_hasMore; }
@@ -160,6 +165,7 @@ private:
     PendingOperation* m_loadingOlder;
     PendingOperation* m_refreshing;
     MessageOperations m_operations{*this};
+    ChatAttachments m_attachments{*this};
     bool m_isLoading = true;
     bool m_hasMore = true;
     bool m_isNearBottom = true;

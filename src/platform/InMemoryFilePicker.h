@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/FilePicker.h"
+
+namespace zelk {
+
+// A picker for tests: each dialog answers with what the test prepared (nothing: cancelled).
+class ZELKCORE_EXPORT InMemoryFilePicker : public FilePicker {
+public:
+    QList<PickedFile> nextFiles;
+    QList<PickedFile> nextMedia;
+    QString nextSavePath;
+    // The name the last save dialog suggested.
+    QString suggestedName;
+
+    QCoro::Task<QList<PickedFile>> pickFiles() override { co_return std::exchange(nextFiles, {}); }
+    QCoro::Task<QList<PickedFile>> pickMedia() override { co_return std::exchange(nextMedia, {}); }
+    QCoro::Task<QString> chooseSavePath(QString name) override {
+        suggestedName = name;
+        co_return std::exchange(nextSavePath, {});
+    }
+};
+
+} // namespace zelk

@@ -1,0 +1,49 @@
+import QtQuick
+import Zelk
+
+// Two or more attachments: a grid with their captions when all are pictures, else a list of
+// file rows. Only the first eight show.
+Column {
+    id: collection
+
+    property var attachments: []
+    property bool localAllowed: false
+    readonly property var shown: attachments.slice(0, 8)
+    readonly property bool allImages: shown.every(a => a.isImage)
+    signal previewRequested(var attachment, bool canSave)
+
+    ImageAttachmentGrid {
+        visible: collection.allImages
+        width: implicitWidth
+        height: implicitHeight
+        attachments: collection.allImages ? collection.shown : []
+        localAllowed: collection.localAllowed
+        onPreviewRequested: (attachment, canSave) => collection.previewRequested(attachment,
+                                                                                 canSave)
+    }
+
+    AttachmentCaptions {
+        visible: collection.allImages && text !== ""
+        attachments: collection.allImages ? collection.shown : []
+    }
+
+    Column {
+        visible: !collection.allImages
+        width: 280
+        spacing: 8
+
+        Repeater {
+            model: collection.allImages ? [] : collection.shown
+
+            GenericAttachment {
+                required property var modelData
+                width: 280
+                iconName: modelData.isImage ? "image" : modelData.isVideo ? "video"
+                                            : modelData.isAudio ? "audio" : "file"
+                title: modelData.fileName
+                subtitle: AttachmentFormat.typeAndSize(modelData)
+                address: modelData.resolvedHref
+            }
+        }
+    }
+}

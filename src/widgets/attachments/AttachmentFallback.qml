@@ -1,0 +1,17 @@
+import QtQuick
+import Zelk
+
+// What an attachment shows in place of media it cannot show.
+Rectangle {
+    property string iconName: "brokenImage"
+
+    color: Theme.colors.mediaPlaceholder
+
+    AttachmentIcon {
+        anchors.centerIn: parent
+        width: 36
+        height: 36
+        name: parent.iconName
+        color: Theme.colors.accent
+    }
+}
