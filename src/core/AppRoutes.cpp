@@ -20,7 +20,8 @@ const QList<RouteDefinition>& appRoutes() {
         {QStringLiteral("/calls"), QStringLiteral("CallsScreen"),
          QStringLiteral("features/calls/CallsScreen.qml")},
         {QStringLiteral("/share"), QStringLiteral("ShareTargetScreen"), placeholder},
-        {QStringLiteral("/chat/:roomId"), QStringLiteral("ChatRoomScreen"), placeholder, true},
+        {QStringLiteral("/chat/:roomId"), QStringLiteral("ChatRoomScreen"),
+         QStringLiteral("features/chat/ChatRoomScreen.qml"), true},
         {QStringLiteral("/profile"), QStringLiteral("ProfileScreen"), placeholder},
         {QStringLiteral("/profile/:userId"), QStringLiteral("ProfileScreen"), placeholder},
     };

@@ -2,9 +2,11 @@ import QtQuick
 import QtQuick.Controls
 import Zelk
 
-// A plain text action in the accent colour.
+// A plain text action, in the accent colour unless told otherwise.
 Button {
     id: button
+
+    property color textColor: Theme.accentText
 
     flat: true
     font.family: Theme.fontFamily
@@ -14,7 +16,7 @@ Button {
     contentItem: Text {
         text: button.text
         font: button.font
-        color: Theme.accentText
+        color: button.textColor
         opacity: button.enabled ? 1 : 0.5
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter

@@ -105,6 +105,137 @@ QPainterPath group() {
     path.addPath(side);
     return path;
 }
+
+QPainterPath attach() {
+    QPainterPath path({15.5, 7});
+    path.lineTo(8.6, 13.9);
+    path.cubicTo(7.6, 14.9, 7.6, 16.4, 8.6, 17.4);
+    path.cubicTo(9.6, 18.4, 11.1, 18.4, 12.1, 17.4);
+    path.lineTo(19, 10.5);
+    path.cubicTo(21, 8.5, 21, 5.5, 19, 3.5);
+    path.cubicTo(17, 1.5, 14, 1.5, 12, 3.5);
+    path.lineTo(5, 10.5);
+    path.cubicTo(2.2, 13.3, 2.2, 17.7, 5, 20.5);
+    path.cubicTo(7.8, 23.3, 12.2, 23.3, 15, 20.5);
+    path.lineTo(20, 15.5);
+    return path;
+}
+
+QPainterPath photo() {
+    QPainterPath path;
+    path.addRoundedRect(QRectF(3.5, 5, 17, 14), 2.5, 2.5);
+    path.addEllipse(QPointF(9, 10), 1.6, 1.6);
+    path.addPath(polyline({{3.8, 17.5}, {9, 13}, {12.5, 16}, {15.5, 13.2}, {20.2, 17.2}}));
+    return path;
+}
+
+QPainterPath mic() {
+    QPainterPath path;
+    path.addRoundedRect(QRectF(9, 3, 6, 11), 3, 3);
+    QPainterPath cup({5.5, 11});
+    cup.cubicTo(5.5, 14.6, 8.4, 17.5, 12, 17.5);
+    cup.cubicTo(15.6, 17.5, 18.5, 14.6, 18.5, 11);
+    path.addPath(cup);
+    path.addPath(polyline({{12, 17.5}, {12, 21}}));
+    path.addPath(polyline({{9, 21}, {15, 21}}));
+    return path;
+}
+
+QPainterPath stop() {
+    QPainterPath path;
+    path.addRoundedRect(QRectF(6, 6, 12, 12), 2, 2);
+    return path;
+}
+
+QPainterPath videocam() {
+    QPainterPath path;
+    path.addRoundedRect(QRectF(3, 6.5, 12.5, 11), 2.2, 2.2);
+    path.addPath(polyline({{15.5, 10.5}, {21, 7.5}, {21, 16.5}, {15.5, 13.5}}));
+    return path;
+}
+
+QPainterPath send() {
+    QPainterPath path = polyline({{4, 4.5}, {20.5, 12}, {4, 19.5}, {6.5, 12}, {4, 4.5}});
+    path.addPath(polyline({{6.5, 12}, {12.5, 12}}));
+    return path;
+}
+
+QPainterPath check() {
+    return polyline({{5, 12.5}, {10, 17.5}, {19, 7}});
+}
+
+QPainterPath emoji() {
+    QPainterPath path;
+    path.addEllipse(QPointF(12, 12), 8.5, 8.5);
+    path.addEllipse(QPointF(9.2, 10), 0.4, 0.4);
+    path.addEllipse(QPointF(14.8, 10), 0.4, 0.4);
+    QPainterPath smile({8.3, 14});
+    smile.cubicTo(9.5, 16.3, 14.5, 16.3, 15.7, 14);
+    path.addPath(smile);
+    return path;
+}
+
+QPainterPath more() {
+    QPainterPath path;
+    for (const qreal y : {5.5, 12.0, 18.5})
+        path.addEllipse(QPointF(12, y), 0.9, 0.9);
+    return path;
+}
+
+QPainterPath file() {
+    QPainterPath path = polyline({{13.5, 3.5},
+                                  {6.5, 3.5},
+                                  {5.5, 4.5},
+                                  {5.5, 19.5},
+                                  {6.5, 20.5},
+                                  {17.5, 20.5},
+                                  {18.5, 19.5},
+                                  {18.5, 8.5},
+                                  {13.5, 3.5}});
+    path.addPath(polyline({{13.5, 3.5}, {13.5, 8.5}, {18.5, 8.5}}));
+    return path;
+}
+
+QPainterPath reply() {
+    QPainterPath path = polyline({{10, 5.5}, {4, 11.5}, {10, 17.5}});
+    QPainterPath tail({4.5, 11.5});
+    tail.lineTo(13, 11.5);
+    tail.cubicTo(17.5, 11.5, 20.5, 14.5, 20.5, 19);
+    path.addPath(tail);
+    return path;
+}
+
+QPainterPath forward() {
+    QPainterPath path = polyline({{14, 5.5}, {20, 11.5}, {14, 17.5}});
+    QPainterPath tail({19.5, 11.5});
+    tail.lineTo(11, 11.5);
+    tail.cubicTo(6.5, 11.5, 3.5, 14.5, 3.5, 19);
+    path.addPath(tail);
+    return path;
+}
+
+QPainterPath copy() {
+    QPainterPath path;
+    path.addRoundedRect(QRectF(8.5, 8.5, 11.5, 12), 2, 2);
+    path.addPath(polyline({{15.5, 8.5},
+                           {15.5, 5.5},
+                           {14.5, 4.5},
+                           {5, 4.5},
+                           {4, 5.5},
+                           {4, 15.5},
+                           {5, 16.5},
+                           {8.5, 16.5}}));
+    return path;
+}
+
+QPainterPath trash() {
+    QPainterPath path = polyline({{4, 6.5}, {20, 6.5}});
+    path.addPath(polyline({{9, 6.5}, {9, 4}, {15, 4}, {15, 6.5}}));
+    path.addPath(polyline({{6, 6.5}, {7, 20}, {17, 20}, {18, 6.5}}));
+    path.addPath(polyline({{10, 10.5}, {10, 16}}));
+    path.addPath(polyline({{14, 10.5}, {14, 16}}));
+    return path;
+}
 } // namespace
 
 LineIcon::LineIcon(QQuickItem* parent)
@@ -141,6 +272,20 @@ QPainterPath LineIcon::outline(const QString& name) {
         {QStringLiteral("phone"), phone},
         {QStringLiteral("article"), article},
         {QStringLiteral("group"), group},
+        {QStringLiteral("attach"), attach},
+        {QStringLiteral("photo"), photo},
+        {QStringLiteral("mic"), mic},
+        {QStringLiteral("stop"), stop},
+        {QStringLiteral("videocam"), videocam},
+        {QStringLiteral("send"), send},
+        {QStringLiteral("check"), check},
+        {QStringLiteral("emoji"), emoji},
+        {QStringLiteral("more"), more},
+        {QStringLiteral("file"), file},
+        {QStringLiteral("reply"), reply},
+        {QStringLiteral("forward"), forward},
+        {QStringLiteral("copy"), copy},
+        {QStringLiteral("trash"), trash},
     };
     const auto found = outlines.constFind(name);
     return found == outlines.cend() ? QPainterPath() : (*found)();

@@ -14,3 +14,16 @@ list(APPEND ZELK_SOURCES widgets/DeliveryCheckIcon.h widgets/DeliveryCheckIcon.c
 list(APPEND ZELK_SOURCES widgets/VideoNoteProgressRing.h widgets/VideoNoteProgressRing.cpp widgets/RecordingWaveform.h widgets/RecordingWaveform.cpp)
 list(APPEND ZELK_QML_FILES widgets/FormattedMessageText.qml)
 list(APPEND ZELK_SOURCES widgets/InlineMarkup.h widgets/InlineMarkup.cpp widgets/MarkupScanner.h widgets/MarkupScanner.cpp widgets/FormattedTextBuilder.h widgets/FormattedTextBuilder.cpp)
+# One message as the conversation and the wall draw it.
+list(APPEND ZELK_SOURCES
+    widgets/MessageFormat.h widgets/MessageFormat.cpp
+    widgets/BubbleBackground.h widgets/BubbleBackground.cpp
+)
+list(APPEND ZELK_QML_FILES
+    widgets/MessageBubble.qml
+    widgets/ReferenceBlock.qml
+    widgets/ReferenceAttachmentLabel.qml
+    widgets/ReactionSummary.qml
+    widgets/DeliveryStatusBadge.qml
+    widgets/ProgressArc.qml
+)

@@ -31,3 +31,25 @@ list(APPEND ZELK_SOURCES
     features/chat/VideoNoteRecorder.h features/chat/VideoNoteRecorder.cpp
     features/chat/ChatRecorder.h features/chat/ChatRecorder.cpp
 )
+# The conversation screen: header, list texts, message actions and links.
+list(APPEND ZELK_SOURCES
+    features/chat/ChatScreenRules.h features/chat/ChatScreenRules.cpp
+    features/chat/ChatRoomText.h features/chat/ChatRoomText.cpp
+    features/chat/ChatRoomHeader.h features/chat/ChatRoomHeader.cpp
+    features/chat/MessageActions.h features/chat/MessageActions.cpp
+)
+list(APPEND ZELK_QML_FILES
+    features/chat/ChatRoomScreen.qml
+    features/chat/ChatRoomHeaderBar.qml
+    features/chat/ChatMessageList.qml
+    features/chat/ChatMessageRow.qml
+    features/chat/ChatDayDivider.qml
+    features/chat/BackSwipe.qml
+    features/chat/MessageActionsSheet.qml
+    features/chat/DeleteMessageDialog.qml
+    features/chat/ChatComposerView.qml
+    features/chat/ComposerActionSlot.qml
+    features/chat/ComposerActionButton.qml
+    features/chat/ComposerReferencePreview.qml
+    features/chat/EmojiStrip.qml
+)

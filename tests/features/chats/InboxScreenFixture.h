@@ -27,6 +27,7 @@ public:
     bool start();
 
     AppContext& context() { return *m_context; }
+    TestServer& server() { return *m_server; }
     QQuickWindow* window() const;
     InboxController* inbox() { return m_context->contactsProvider(); }
     AppNotificationsLoader* notifications() { return m_context->appNotificationsProvider(); }

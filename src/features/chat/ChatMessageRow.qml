@@ -1,0 +1,45 @@
+import QtQuick
+import Zelk
+
+// One item of the conversation's list: the day divider when the message starts a new day,
+// then its bubble, on the right for the user's own messages and on the left for others.
+Item {
+    id: row
+
+    required property var message
+    required property string senderId
+    property string currentUserId
+    property bool inGroup
+    property string dayDivider
+
+    signal actionRequested(string messageId)
+    signal linkTapped(string link)
+
+    readonly property bool own: senderId === currentUserId
+
+    implicitHeight: column.height
+
+    Column {
+        id: column
+        x: 22
+        width: row.width - 44
+        spacing: 12
+
+        ChatDayDivider {
+            objectName: "dayDivider"
+            visible: row.dayDivider.length > 0
+            width: parent.width
+            text: row.dayDivider
+        }
+        MessageBubble {
+            objectName: "messageBubble"
+            anchors.right: row.own ? parent.right : undefined
+            message: row.message
+            own: row.own
+            senderLabel: row.inGroup && !row.own ? ChatRoomText.senderLabel(row.message) : ""
+            maximumWidth: Math.min(320, parent.width)
+            onActionRequested: row.actionRequested(row.message.messageId)
+            onLinkTapped: link => row.linkTapped(link)
+        }
+    }
+}

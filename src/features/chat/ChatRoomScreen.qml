@@ -1,0 +1,196 @@
+import QtQuick
+import QtQuick.Controls
+import Zelk
+
+// One conversation: the header, the messages from the newest at the bottom upwards with a
+// divider at each new day, the line that tells what failed, and the composer. It fills
+// whatever it is put in, so it can also stand beside the inbox in a wide window.
+FocusScope {
+    id: screen
+
+    required property string roomId
+
+    focus: true
+
+    function goBackToChats() {
+        const router = AppContext.appRouter
+        if (router.canGoBack)
+            router.back()
+        else
+            router.go("/chats")
+    }
+
+    // The group's sheet (topics, members, invitation link) opens here.
+    function showGroupInfoSheet(title) {
+    }
+
+    Keys.onEscapePressed: goBackToChats()
+
+    ChatRoomController {
+        id: chat
+        objectName: "chatRoomController"
+        roomId: screen.roomId
+        onScrollToBottomRequested: (force, jump) => list.scrollToBottom(force, jump)
+        onForwarded: (notice, openRoomId) => floatingNotice.showFor(notice, 2000)
+    }
+
+    ChatRoomHeader {
+        id: header
+        objectName: "chatRoomHeader"
+        conversation: chat
+        onGroupInfoRequested: title => screen.showGroupInfoSheet(title)
+        onProfileRequested: location => AppContext.appRouter.push(location)
+    }
+
+    MessageActions {
+        id: actions
+        objectName: "messageActions"
+        conversation: chat
+        onSheetRequested: actionsSheet.open()
+        onDeleteConfirmationRequested: messageId => deleteDialog.ask(messageId)
+        onNoticeRequested: (text, durationMs) => floatingNotice.showFor(text, durationMs)
+        onChatRequested: location => AppContext.appRouter.push(location)
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.colors.pageBackground
+    }
+
+    // Takes the keyboard away from the composer without taking it out of the screen, so
+    // Escape still leaves.
+    Item {
+        id: focusSink
+        objectName: "focusSink"
+    }
+
+    ChatRoomHeaderBar {
+        id: headerBar
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        header: header
+        onBackRequested: screen.goBackToChats()
+    }
+
+    // The group's topics bar goes here.
+    Column {
+        id: topicsBarSlot
+        objectName: "topicsBarSlot"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: headerBar.bottom
+        visible: chat.room.isGroupRoom
+    }
+
+    Item {
+        id: listArea
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: topicsBarSlot.bottom
+        anchors.bottom: errorStrip.top
+
+        BusyIndicator {
+            objectName: "loadingIndicator"
+            anchors.centerIn: parent
+            visible: chat.isLoading
+            running: visible
+            palette.dark: Theme.colors.accent
+        }
+
+        Text {
+            objectName: "emptyText"
+            anchors.centerIn: parent
+            visible: !chat.isLoading && chat.messages.count === 0
+            text: "Сообщений пока нет"
+            font.family: Theme.fontFamily
+            font.pixelSize: 16
+            color: Theme.colors.textSecondary
+        }
+
+        ChatMessageList {
+            id: list
+            objectName: "messageList"
+            anchors.fill: parent
+            visible: !chat.isLoading && chat.messages.count > 0
+            conversation: chat
+            onActionRequested: messageId => actions.showFor(messageId)
+            onLinkTapped: link => actions.openLink(link)
+            onMovementStarted: focusSink.forceActiveFocus()
+        }
+
+        TapHandler {
+            onTapped: focusSink.forceActiveFocus()
+        }
+    }
+
+    Text {
+        id: errorStrip
+        objectName: "errorStrip"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: videoNotePanelSlot.top
+        visible: chat.errorText.length > 0
+        height: visible ? implicitHeight : 0
+        leftPadding: 22
+        rightPadding: 22
+        topPadding: 6
+        bottomPadding: 6
+        text: chat.errorText
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        font.family: Theme.fontFamily
+        font.pixelSize: 13
+        color: "#CB5D4D"
+    }
+
+    // The inline video-note panel goes here while a video note is prepared or recorded.
+    Column {
+        id: videoNotePanelSlot
+        objectName: "videoNotePanelSlot"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: composerView.top
+    }
+
+    ChatComposerView {
+        id: composerView
+        objectName: "composer"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        composer: chat.composer
+        onSendRequested: chat.sendMessage()
+        Component.onCompleted: focusInput()
+    }
+
+    BackSwipe {
+        anchors.fill: parent
+        onTriggered: screen.goBackToChats()
+    }
+
+    MessageActionsSheet {
+        id: actionsSheet
+        objectName: "messageActionsSheet"
+        actions: actions
+    }
+
+    DeleteMessageDialog {
+        id: deleteDialog
+        objectName: "deleteMessageDialog"
+        onConfirmed: messageId => chat.deleteMessage(messageId)
+    }
+
+    FloatingNotice {
+        id: floatingNotice
+        objectName: "floatingNotice"
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: composerView.top
+        anchors.bottomMargin: 16
+
+        function showFor(text, durationMs) {
+            duration = durationMs
+            show(text)
+        }
+    }
+}

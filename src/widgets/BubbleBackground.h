@@ -1,0 +1,61 @@
+#pragma once
+
+#include "zelkcore.h"
+
+#include <QColor>
+#include <QPainterPath>
+#include <QQuickPaintedItem>
+#include <QtQmlIntegration/qqmlintegration.h>
+
+namespace zelk {
+
+// The background of a message bubble: a rounded box whose bottom corner on the sender's side
+// is rounded less, with a one-pixel frame and a soft shadow below it. The item reaches
+// `margin` past the box on every side (and `shadowOffset` more at the bottom) so the shadow
+// has room: place it around the box with those margins.
+class ZELKCORE_EXPORT BubbleBackground : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QColor fill MEMBER m_fill WRITE setFill NOTIFY changed)
+    Q_PROPERTY(QColor frame MEMBER m_frame WRITE setFrame NOTIFY changed)
+    Q_PROPERTY(QColor shadowColor MEMBER m_shadowColor WRITE setShadowColor NOTIFY changed)
+    Q_PROPERTY(qreal shadowBlur MEMBER m_shadowBlur WRITE setShadowBlur NOTIFY changed)
+    Q_PROPERTY(qreal shadowOffset MEMBER m_shadowOffset WRITE setShadowOffset NOTIFY changed)
+    // The less rounded corner is the bottom right one (own messages), else the bottom left.
+    Q_PROPERTY(bool tailOnRight MEMBER m_tailOnRight WRITE setTailOnRight NOTIFY changed)
+    Q_PROPERTY(qreal margin READ margin NOTIFY changed)
+
+public:
+    static constexpr qreal cornerRadius = 20;
+    static constexpr qreal tailRadius = 7;
+
+    explicit BubbleBackground(QQuickItem* parent = nullptr);
+
+    void setFill(const QColor& fill);
+    void setFrame(const QColor& frame);
+    void setShadowColor(const QColor& color);
+    void setShadowBlur(qreal blur);
+    void setShadowOffset(qreal offset);
+    void setTailOnRight(bool right);
+    qreal margin() const { return m_shadowBlur; }
+
+    // The outline of a bubble filling `box`.
+    static QPainterPath outline(const QRectF& box, bool tailOnRight);
+
+    void paint(QPainter* painter) override;
+
+signals:
+    void changed();
+
+private:
+    template <typename T> void assign(T& member, const T& value);
+
+    QColor m_fill = Qt::white;
+    QColor m_frame = Qt::transparent;
+    QColor m_shadowColor = Qt::transparent;
+    qreal m_shadowBlur = 0;
+    qreal m_shadowOffset = 0;
+    bool m_tailOnRight = true;
+};
+
+} // namespace zelk

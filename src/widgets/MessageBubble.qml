@@ -1,0 +1,240 @@
+import QtQuick
+import Zelk
+
+// One message of a conversation or a wall: the author in groups, then the bubble with the
+// quoted reply or forward, the content, the reactions and a footer with the edited mark, the
+// time and, for the user's own messages, the delivery state. Pictures, a video, a voice
+// message or a video note alone are drawn without the bubble's background. The bubble decides
+// nothing: a long press or a right click asks for the message's actions, and a tapped link is
+// handed to the host.
+Item {
+    id: bubble
+
+    // The ChatMessage to draw.
+    required property var message
+    property bool own
+    // Shown above the bubble when not blank (other people's messages in groups).
+    property string senderLabel
+    // The widest the bubble may be.
+    property real maximumWidth: 320
+    // Draws the message's attachments (one picture, a collection, a player…); given by the
+    // attachment views. Its root receives `message` and `own`, may be up to `maximumWidth`
+    // wide and may declare `signal linkTapped(string link)`, which the bubble passes on.
+    property Component attachmentsDelegate: null
+    // Draws a quoted picture, video or voice message inside a reply or forward block.
+    property Component referenceAttachmentPreview: null
+
+    signal actionRequested
+    signal linkTapped(string link)
+
+    readonly property string kind: message.kind
+    readonly property bool isDeleted: kind === "deleted"
+    readonly property var attachments: message.attachments
+    readonly property bool hasAttachments: !isDeleted && attachments.length > 0
+    readonly property bool mediaOnly: !isDeleted && MessageFormat.isMediaOnly(message)
+    readonly property bool showsReply: message.hasReply
+    readonly property bool showsForward: kind === "forward" && message.hasForward
+    readonly property bool showsText: !isDeleted && !hasAttachments
+        && !(kind === "forward" && message.ciphertext.trim().length === 0)
+    readonly property real padding: mediaOnly ? 0 : 14
+    readonly property real maximumContentWidth: maximumWidth - 2 * padding
+    readonly property real contentWidth: Math.min(maximumContentWidth, Math.max(
+        showsReply ? replyBlock.naturalWidth : 0,
+        showsForward ? forwardBlock.naturalWidth : 0,
+        showsText ? body.implicitWidth : 0,
+        isDeleted ? deletedText.implicitWidth : 0,
+        attachmentContent.item ? attachmentContent.implicitWidth : 0,
+        reactions.visible ? reactions.naturalWidth : 0,
+        footer.implicitWidth))
+    readonly property color footerColor: own && Theme.dark && !mediaOnly
+        ? "#E6C9B7" : Theme.colors.textSecondary
+
+    implicitWidth: stack.width
+    implicitHeight: stack.height
+
+    Column {
+        id: stack
+        anchors.right: bubble.own ? parent.right : undefined
+        width: Math.max(box.width, author.visible ? author.width : 0)
+        spacing: 4
+
+        Text {
+            id: author
+            objectName: "senderLabel"
+            anchors.right: bubble.own ? parent.right : undefined
+            visible: bubble.senderLabel.trim().length > 0
+            width: Math.min(implicitWidth, bubble.maximumWidth)
+            text: bubble.senderLabel.trim()
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            font.family: Theme.fontFamily
+            font.pixelSize: 12.5
+            font.weight: Font.ExtraBold
+            color: Theme.colors.accent
+        }
+
+        Item {
+            id: box
+            objectName: "bubbleBox"
+            anchors.right: bubble.own ? parent.right : undefined
+            width: bubble.contentWidth + 2 * bubble.padding
+            height: content.height + 2 * (bubble.mediaOnly ? 0 : 10)
+
+            BubbleBackground {
+                objectName: "bubbleBackground"
+                visible: !bubble.mediaOnly
+                x: -margin
+                y: -margin
+                width: box.width + 2 * margin
+                height: box.height + 2 * margin + shadowOffset
+                fill: bubble.own ? Theme.colors.ownBubble : Theme.colors.otherBubble
+                frame: !bubble.own ? Theme.colors.border
+                     : Qt.alpha(Theme.colors.accent, Theme.dark ? 0.28 : 0.24)
+                shadowColor: !Theme.dark ? Qt.rgba(0, 0, 0, 0x12 / 255)
+                           : Qt.alpha(Theme.colors.bubbleShadow, bubble.own ? 0.34 : 0.08)
+                shadowBlur: Theme.dark && bubble.own ? 20 : 10
+                shadowOffset: 4
+                tailOnRight: bubble.own
+            }
+
+            Column {
+                id: content
+                x: bubble.padding
+                y: bubble.mediaOnly ? 0 : 10
+                width: bubble.contentWidth
+
+                ReferenceBlock {
+                    id: replyBlock
+                    objectName: "replyBlock"
+                    visible: bubble.showsReply
+                    width: parent.width
+                    label: "Ответ"
+                    reference: bubble.message.replyTo
+                    attachmentPreview: bubble.referenceAttachmentPreview
+                }
+                Item { visible: bubble.showsReply; width: 1; height: 8 }
+
+                ReferenceBlock {
+                    id: forwardBlock
+                    objectName: "forwardBlock"
+                    visible: bubble.showsForward
+                    width: parent.width
+                    label: "Переслано"
+                    reference: bubble.message.forwardOf
+                    attachmentPreview: bubble.referenceAttachmentPreview
+                }
+                Item { visible: bubble.showsForward && (bubble.showsText || bubble.hasAttachments); width: 1; height: 8 }
+
+                Text {
+                    id: deletedText
+                    objectName: "deletedText"
+                    visible: bubble.isDeleted
+                    text: "Сообщение удалено"
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 15
+                    font.italic: true
+                    color: "#8E8174"
+                }
+
+                Text {
+                    id: body
+                    objectName: "messageText"
+                    visible: bubble.showsText
+                    width: Math.min(implicitWidth, bubble.maximumContentWidth)
+                    text: visible ? bubble.message.ciphertext : ""
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    lineHeight: 1.35
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 16
+                    color: Theme.colors.textPrimary
+                }
+
+                Loader {
+                    id: attachmentContent
+                    objectName: "attachmentContent"
+                    active: bubble.hasAttachments && bubble.attachmentsDelegate !== null
+                    sourceComponent: bubble.attachmentsDelegate
+
+                    Binding {
+                        when: attachmentContent.status === Loader.Ready
+                        target: attachmentContent.item
+                        property: "message"
+                        value: bubble.message
+                    }
+                    Binding {
+                        when: attachmentContent.status === Loader.Ready
+                        target: attachmentContent.item
+                        property: "own"
+                        value: bubble.own
+                    }
+                    Connections {
+                        target: attachmentContent.item
+                        ignoreUnknownSignals: true
+                        function onLinkTapped(link) { bubble.linkTapped(link) }
+                    }
+                }
+
+                Item { visible: reactions.visible; width: 1; height: 8 }
+                ReactionSummary {
+                    id: reactions
+                    objectName: "reactionSummary"
+                    visible: bubble.message.reactions.length > 0
+                    reactions: bubble.message.reactions
+                    maximumWidth: bubble.maximumContentWidth
+                }
+
+                Item { width: 1; height: bubble.mediaOnly ? 6 : 9 }
+                Row {
+                    id: footer
+                    objectName: "messageFooter"
+                    anchors.right: bubble.mediaOnly && !bubble.own ? undefined : parent.right
+                    spacing: 6
+                    layoutDirection: Qt.LeftToRight
+
+                    Text {
+                        objectName: "editedMark"
+                        visible: bubble.message.isEdited && !bubble.mediaOnly
+                        text: "(редакт.)"
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 12
+                        color: bubble.footerColor
+                    }
+                    Text {
+                        objectName: "messageTime"
+                        text: MessageFormat.formatTime(bubble.message.sentAt)
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 12
+                        color: bubble.footerColor
+                    }
+                    Text {
+                        visible: bubble.message.isEdited && bubble.mediaOnly
+                        text: "(редакт.)"
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 12
+                        color: bubble.footerColor
+                    }
+                    DeliveryStatusBadge {
+                        objectName: "deliveryStatus"
+                        anchors.verticalCenter: parent.verticalCenter
+                        visible: bubble.own
+                        status: bubble.message.deliveryStatus
+                        pending: bubble.message.isPending
+                        sendError: bubble.message.hasSendError
+                    }
+                }
+            }
+        }
+    }
+
+    // The whole stack takes the gesture, its empty parts included.
+    TapHandler {
+        acceptedButtons: Qt.LeftButton | Qt.RightButton
+        onLongPressed: bubble.actionRequested()
+        onTapped: (eventPoint, button) => {
+            if (button === Qt.RightButton)
+                bubble.actionRequested()
+        }
+    }
+}

@@ -1,0 +1,307 @@
+#include "features/chats/InboxScreenFixture.h"
+
+#include "core/AppRouter.h"
+#include "features/chat/ChatRoomController.h"
+#include "features/chat/ChatRoomHeader.h"
+#include "features/chat/MessageActions.h"
+#include "platform/InMemoryClipboard.h"
+#include "platform/InMemoryUrlOpener.h"
+#include "support/ServerTestClient.h"
+#include "support/WarningLog.h"
+
+#include <QTest>
+
+using namespace zelk;
+using namespace zelk::test;
+using namespace Qt::Literals::StringLiterals;
+
+// The conversation screen, offscreen, on the demo service signed in as "demo": it opens a
+// conversation without a QML warning, sends with Enter, receives live, acts on messages from
+// their sheet and joins a group from an invitation link. With ZELK_SCREENS_DIR set, it is also
+// saved as PNG files in both themes.
+class ChatRoomScreenTest : public QObject {
+    Q_OBJECT
+
+    const QString annaRoom = u"direct_anna__demo"_s;
+
+    std::unique_ptr<WarningLog> m_warnings;
+    std::unique_ptr<InboxScreenFixture> m_app;
+    std::unique_ptr<ServerTestClient> m_http;
+    TestUser m_anna;
+
+    std::unique_ptr<QQuickItem> openRoom(const QString& roomId) {
+        auto screen = m_app->create(u"features/chat/ChatRoomScreen.qml"_s, {{u"roomId"_s, roomId}});
+        if (!screen)
+            return screen;
+        auto* chat = controller(screen.get());
+        if (!QTest::qWaitFor([chat] { return !chat->isLoading(); }))
+            qWarning("the conversation did not load");
+        return screen;
+    }
+
+    static ChatRoomController* controller(QQuickItem* screen) {
+        return screen->findChild<ChatRoomController*>(u"chatRoomController"_s);
+    }
+
+    static QQuickItem* input(QQuickItem* screen) {
+        return screen->findChild<QQuickItem*>(u"composerInput"_s);
+    }
+
+    // Every message of the list with this text.
+    static int countWithText(ChatRoomController* chat, const QString& text) {
+        const QList<ChatMessage>& messages = chat->messages()->messages();
+        return static_cast<int>(
+            std::count_if(messages.cbegin(), messages.cend(),
+                          [&](const ChatMessage& message) { return message.ciphertext == text; }));
+    }
+
+    static const ChatMessage* newestWithText(ChatRoomController* chat, const QString& text) {
+        const QList<ChatMessage>& messages = chat->messages()->messages();
+        for (auto it = messages.crbegin(); it != messages.crend(); ++it) {
+            if (it->ciphertext == text)
+                return &*it;
+        }
+        return nullptr;
+    }
+
+    void type(const QString& text) {
+        for (const QChar character : text)
+            QTest::keyClick(m_app->window(), character.toLatin1());
+    }
+
+    // The drawn item with this object name, among the items under the window's content
+    // (sheets and dialogs are drawn in the window's overlay).
+    QQuickItem* drawn(const QString& name) {
+        QQuickItem* root = m_app->window()->contentItem();
+        QList<QQuickItem*> pending{root};
+        while (!pending.isEmpty()) {
+            QQuickItem* item = pending.takeFirst();
+            if (item->objectName() == name && item->isVisible())
+                return item;
+            pending.append(item->childItems());
+        }
+        return nullptr;
+    }
+
+    // Opens the actions sheet of `messageId` by a right click on its bubble.
+    void openActions(QQuickItem* screen, const QString& messageId) {
+        auto* list = screen->findChild<QQuickItem*>(u"messageList"_s);
+        auto* chat = controller(screen);
+        auto* actions = screen->findChild<MessageActions*>(u"messageActions"_s);
+        QQuickItem* bubble = nullptr;
+        const QList<QQuickItem*> rows =
+            list->property("contentItem").value<QQuickItem*>()->childItems();
+        for (QQuickItem* row : rows) {
+            const auto message = row->property("message").value<ChatMessage>();
+            if (message.messageId == messageId && row->isVisible())
+                bubble = row->findChild<QQuickItem*>(u"bubbleBox"_s);
+        }
+        QVERIFY2(bubble, "the message's bubble is not drawn");
+        const QPointF centre = bubble->mapToScene({bubble->width() / 2, bubble->height() / 2});
+        QTest::mouseClick(m_app->window(), Qt::RightButton, {}, centre.toPoint());
+        QCOMPARE(actions->messageId(), messageId);
+        auto* sheet = screen->findChild<QObject*>(u"messageActionsSheet"_s);
+        QTRY_VERIFY(sheet->property("opened").toBool());
+        Q_UNUSED(chat);
+    }
+
+    void choose(const QString& entry) {
+        QQuickItem* item = nullptr;
+        QTRY_VERIFY((item = drawn(entry)));
+        m_app->tap(item);
+    }
+
+private slots:
+    void initTestCase() {
+        m_warnings = std::make_unique<WarningLog>();
+        m_app = std::make_unique<InboxScreenFixture>();
+        QVERIFY(m_app->start());
+        m_http = std::make_unique<ServerTestClient>(m_app->server().baseUrl());
+        m_anna = m_app->server().signIn(u"anna"_s, u"zelk-demo"_s);
+    }
+
+    void init() { m_warnings->clear(); }
+
+    void cleanup() { QVERIFY2(m_warnings->isEmpty(), qPrintable(m_warnings->text())); }
+
+    void cleanupTestCase() {
+        m_http.reset();
+        m_app.reset();
+        m_warnings.reset();
+    }
+
+    void opensWithHistoryHeaderAndFocusedComposer() {
+        auto screen = openRoom(annaRoom);
+        QVERIFY(screen);
+        auto* chat = controller(screen.get());
+        QVERIFY(chat->messages()->count() > 0);
+        auto* list = screen->findChild<QQuickItem*>(u"messageList"_s);
+        QTRY_COMPARE(list->property("count").toInt(), chat->messages()->count());
+        auto* header = screen->findChild<ChatRoomHeader*>(u"chatRoomHeader"_s);
+        QCOMPARE(header->title(), u"Анна Смирнова"_s);
+        QVERIFY(!header->isGroup());
+        QTRY_VERIFY(input(screen.get())->hasActiveFocus());
+        // The demo history spans days: its oldest shown message has a divider above it.
+        QVERIFY(screen->findChild<QQuickItem*>(u"dayDivider"_s));
+        m_app->saveScreen(u"chat-direct-light.png"_s);
+        m_app->setDark(true);
+        m_app->saveScreen(u"chat-direct-dark.png"_s);
+        m_app->setDark(false);
+    }
+
+    void enterSendsOnceAndShiftEnterBreaksTheLine() {
+        auto screen = openRoom(annaRoom);
+        auto* chat = controller(screen.get());
+        QTRY_VERIFY(chat->connection()->isRealtimeConnected());
+        QTRY_VERIFY(input(screen.get())->hasActiveFocus());
+
+        type(u"first line"_s);
+        QTest::keyClick(m_app->window(), Qt::Key_Return, Qt::ShiftModifier);
+        type(u"second"_s);
+        QCOMPARE(chat->composer()->text(), u"first line\nsecond"_s);
+        QCOMPARE(countWithText(chat, u"first line\nsecond"_s), 0);
+
+        QTest::keyClick(m_app->window(), Qt::Key_Return);
+        QTRY_COMPARE(countWithText(chat, u"first line\nsecond"_s), 1);
+        QCOMPARE(chat->composer()->text(), QString());
+        QCOMPARE(input(screen.get())->property("text").toString(), QString());
+        // The echo settles the same message instead of adding a second one.
+        QTRY_VERIFY(!newestWithText(chat, u"first line\nsecond"_s)->isPending);
+        QTest::qWait(200);
+        QCOMPARE(countWithText(chat, u"first line\nsecond"_s), 1);
+
+        // Enter on an empty input sends nothing and breaks no line.
+        const int before = chat->messages()->count();
+        QTest::keyClick(m_app->window(), Qt::Key_Return);
+        QCOMPARE(chat->composer()->text(), QString());
+        QCOMPARE(chat->messages()->count(), before);
+    }
+
+    void liveMessageOfTheOtherPersonAppears() {
+        auto screen = openRoom(annaRoom);
+        auto* chat = controller(screen.get());
+        QTRY_VERIFY(chat->connection()->isRealtimeConnected());
+        const QString text = u"Ты здесь?"_s;
+        QCOMPARE(m_http
+                     ->sendMessage(m_anna, annaRoom, u"live-1"_s, text,
+                                   {{"sentAt", ChatMessage::currentSentAt()}})
+                     .status,
+                 200);
+        QTRY_COMPARE(countWithText(chat, text), 1);
+        auto* list = screen->findChild<QQuickItem*>(u"messageList"_s);
+        QTRY_COMPARE(list->property("count").toInt(), chat->messages()->count());
+    }
+
+    void actionsSheetReactsRepliesEditsAndDeletes() {
+        auto screen = openRoom(annaRoom);
+        auto* chat = controller(screen.get());
+        QTRY_VERIFY(chat->connection()->isRealtimeConnected());
+        QTRY_VERIFY(input(screen.get())->hasActiveFocus());
+        type(u"to act on"_s);
+        QTest::keyClick(m_app->window(), Qt::Key_Return);
+        const ChatMessage* sent = nullptr;
+        QTRY_VERIFY((sent = newestWithText(chat, u"to act on"_s)) && !sent->isPending);
+        const QString id = sent->messageId;
+        auto* actions = screen->findChild<MessageActions*>(u"messageActions"_s);
+
+        // React, and the sheet then shows the reaction as the user's own.
+        openActions(screen.get(), id);
+        QVERIFY(actions->canEdit());
+        QVERIFY(actions->canDelete());
+        m_app->saveScreen(u"chat-actions-light.png"_s);
+        choose(u"reaction:🔥"_s);
+        QTRY_VERIFY(!chat->messages()->find(id)->reactions.isEmpty());
+        QVERIFY(chat->messages()->find(id)->reactions.first().reactedByMe);
+        openActions(screen.get(), id);
+        QCOMPARE(actions->reactedByMe(), QStringList{u"🔥"_s});
+        choose(u"action:copy"_s);
+        auto& clipboard = static_cast<InMemoryClipboard&>(m_app->context().clipboard());
+        QCOMPARE(clipboard.text(), u"to act on"_s);
+
+        // Reply: the preview shows, and the next message quotes this one.
+        openActions(screen.get(), id);
+        choose(u"action:reply"_s);
+        QTRY_VERIFY(chat->composer()->isReplying());
+        QVERIFY(screen->findChild<QQuickItem*>(u"composerReference"_s)->isVisible());
+        input(screen.get())->forceActiveFocus();
+        type(u"the answer"_s);
+        QTest::keyClick(m_app->window(), Qt::Key_Return);
+        const ChatMessage* answer = nullptr;
+        QTRY_VERIFY((answer = newestWithText(chat, u"the answer"_s)));
+        QCOMPARE(answer->replyTo.value_or(MessageReference()).messageId, id);
+        QTRY_VERIFY(!chat->composer()->isReplying());
+
+        // Edit: the text goes into the composer; Enter saves the change.
+        QTRY_VERIFY(!newestWithText(chat, u"the answer"_s)->isPending);
+        openActions(screen.get(), id);
+        choose(u"action:edit"_s);
+        QTRY_COMPARE(chat->composer()->text(), u"to act on"_s);
+        input(screen.get())->forceActiveFocus();
+        type(u" again"_s);
+        QTest::keyClick(m_app->window(), Qt::Key_Return);
+        QTRY_COMPARE(chat->messages()->find(id)->ciphertext, u"to act on again"_s);
+        QVERIFY(chat->messages()->find(id)->isEdited());
+        QVERIFY(!chat->composer()->isEditing());
+
+        // Delete asks first; "Отмена" keeps the message, "Удалить" removes it.
+        openActions(screen.get(), id);
+        choose(u"action:delete"_s);
+        choose(u"cancelDelete"_s);
+        QTest::qWait(100);
+        QVERIFY(!chat->messages()->find(id)->isDeleted());
+        openActions(screen.get(), id);
+        choose(u"action:delete"_s);
+        choose(u"confirmDelete"_s);
+        QTRY_VERIFY(chat->messages()->find(id)->isDeleted());
+
+        // A deleted message offers neither edit nor delete.
+        openActions(screen.get(), id);
+        QVERIFY(!actions->canEdit());
+        QVERIFY(!actions->canDelete());
+        auto* sheet = screen->findChild<QObject*>(u"messageActionsSheet"_s);
+        QMetaObject::invokeMethod(sheet, "close");
+        QTRY_VERIFY(!sheet->property("visible").toBool());
+    }
+
+    void emojiGoesInAtTheCursor() {
+        auto screen = openRoom(annaRoom);
+        auto* chat = controller(screen.get());
+        QTRY_VERIFY(input(screen.get())->hasActiveFocus());
+        type(u"ab"_s);
+        QTest::keyClick(m_app->window(), Qt::Key_Left);
+        m_app->tap(screen->findChild<QQuickItem*>(u"emojiButton"_s));
+        QQuickItem* strip = screen->findChild<QQuickItem*>(u"emojiStrip"_s);
+        QTRY_VERIFY(strip->isVisible());
+        QQuickItem* first =
+            strip->property("contentItem").value<QQuickItem*>()->childItems().value(0);
+        m_app->tap(first);
+        QCOMPARE(chat->composer()->text(), u"a🙂b"_s);
+        QCOMPARE(input(screen.get())->property("cursorPosition").toInt(), 1 + 2);
+        QVERIFY(strip->isVisible());
+        m_app->saveScreen(u"chat-composer-emoji-light.png"_s);
+    }
+
+    void invitationLinkJoinsTheGroupAndOpensIt() {
+        const QString group = m_http->createGroup(m_anna, {}, u"Клуб"_s);
+        QVERIFY(!group.isEmpty());
+        auto screen = openRoom(annaRoom);
+        auto* actions = screen->findChild<MessageActions*>(u"messageActions"_s);
+        const QString link = m_app->server().baseUrl().toString() + u"/?joinGroup="_s +
+                             QString::fromUtf8(QUrl::toPercentEncoding(group));
+        actions->openLink(link);
+        QTRY_COMPARE(m_app->context().appRouter()->location(), AppRouter::chatLocation(group));
+        QTRY_VERIFY(m_http->contact(m_app->server().signIn(u"demo"_s, u"zelk-demo"_s), group)
+                        .contains("roomId"));
+        auto* notice = screen->findChild<QQuickItem*>(u"noticeText"_s);
+        QTRY_COMPARE(notice->property("text").toString(), u"Вы вступили в Клуб"_s);
+
+        // Any other link goes to the browser.
+        auto* opener = static_cast<InMemoryUrlOpener*>(m_app->context().urlOpener());
+        actions->openLink(u"https://example.org/page"_s);
+        QCOMPARE(opener->opened().constLast(), QUrl(u"https://example.org/page"_s));
+        m_app->context().appRouter()->go(u"/chats"_s);
+    }
+};
+
+QTEST_MAIN(ChatRoomScreenTest)
+#include "tst_chatroomscreen.moc"
