@@ -69,7 +69,7 @@ Item {
             elide: Text.ElideRight
             maximumLineCount: 1
             font.family: Theme.fontFamily
-            font.pixelSize: 12.5
+            font.pixelSize: 13
             font.weight: Font.ExtraBold
             color: Theme.colors.accent
         }

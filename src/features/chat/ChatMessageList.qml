@@ -43,11 +43,12 @@ ListView {
         if (!force && !conversation.isNearBottom)
             return
         forceLayout()
-        if (jump) {
-            settle.stop()
-            positionViewAtBeginning()
-        } else {
-            settle.to = Math.max(originY - topMargin, originY + contentHeight + bottomMargin - height)
+        settle.stop()
+        const from = contentY
+        positionViewAtBeginning()
+        if (!jump && from !== contentY) {
+            settle.from = from
+            settle.to = contentY
             settle.restart()
         }
         conversation.isNearBottom = true

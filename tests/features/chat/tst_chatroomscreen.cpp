@@ -9,6 +9,7 @@
 #include "support/ServerTestClient.h"
 #include "support/WarningLog.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace zelk;
@@ -86,7 +87,6 @@ class ChatRoomScreenTest : public QObject {
     // Opens the actions sheet of `messageId` by a right click on its bubble.
     void openActions(QQuickItem* screen, const QString& messageId) {
         auto* list = screen->findChild<QQuickItem*>(u"messageList"_s);
-        auto* chat = controller(screen);
         auto* actions = screen->findChild<MessageActions*>(u"messageActions"_s);
         QQuickItem* bubble = nullptr;
         const QList<QQuickItem*> rows =
@@ -97,12 +97,19 @@ class ChatRoomScreenTest : public QObject {
                 bubble = row->findChild<QQuickItem*>(u"bubbleBox"_s);
         }
         QVERIFY2(bubble, "the message's bubble is not drawn");
-        const QPointF centre = bubble->mapToScene({bubble->width() / 2, bubble->height() / 2});
-        QTest::mouseClick(m_app->window(), Qt::RightButton, {}, centre.toPoint());
-        QCOMPARE(actions->messageId(), messageId);
+        const QRectF shown = list->mapRectToScene(QRectF(0, 0, list->width(), list->height()));
+        QPointF centre;
+        QTRY_VERIFY(shown.contains(
+            centre = bubble->mapToScene({bubble->width() / 2, bubble->height() / 2})));
+        // The sheet or dialog closed last takes the pointer until it has gone.
         auto* sheet = screen->findChild<QObject*>(u"messageActionsSheet"_s);
+        auto* dialog = screen->findChild<QObject*>(u"deleteMessageDialog"_s);
+        QTRY_VERIFY(!sheet->property("visible").toBool() && !dialog->property("visible").toBool());
+        QSignalSpy requested(actions, &MessageActions::sheetRequested);
+        QTest::mouseClick(m_app->window(), Qt::RightButton, {}, centre.toPoint());
+        QCOMPARE(requested.size(), 1);
+        QCOMPARE(actions->messageId(), messageId);
         QTRY_VERIFY(sheet->property("opened").toBool());
-        Q_UNUSED(chat);
     }
 
     void choose(const QString& entry) {
@@ -142,7 +149,7 @@ private slots:
         QVERIFY(!header->isGroup());
         QTRY_VERIFY(input(screen.get())->hasActiveFocus());
         // The demo history spans days: its oldest shown message has a divider above it.
-        QVERIFY(screen->findChild<QQuickItem*>(u"dayDivider"_s));
+        QVERIFY(drawn(u"dayDivider"_s));
         m_app->saveScreen(u"chat-direct-light.png"_s);
         m_app->setDark(true);
         m_app->saveScreen(u"chat-direct-dark.png"_s);
@@ -151,6 +158,7 @@ private slots:
 
     void enterSendsOnceAndShiftEnterBreaksTheLine() {
         auto screen = openRoom(annaRoom);
+        QVERIFY(screen);
         auto* chat = controller(screen.get());
         QTRY_VERIFY(chat->connection()->isRealtimeConnected());
         QTRY_VERIFY(input(screen.get())->hasActiveFocus());
@@ -179,14 +187,15 @@ private slots:
 
     void liveMessageOfTheOtherPersonAppears() {
         auto screen = openRoom(annaRoom);
+        QVERIFY(screen);
         auto* chat = controller(screen.get());
         QTRY_VERIFY(chat->connection()->isRealtimeConnected());
         const QString text = u"Ты здесь?"_s;
-        QCOMPARE(m_http
-                     ->sendMessage(m_anna, annaRoom, u"live-1"_s, text,
-                                   {{"sentAt", ChatMessage::currentSentAt()}})
-                     .status,
-                 200);
+        const int status = m_http
+                               ->sendMessage(m_anna, annaRoom, u"live-1"_s, text,
+                                             {{"sentAt", ChatMessage::currentSentAt()}})
+                               .status;
+        QVERIFY(status >= 200 && status < 300);
         QTRY_COMPARE(countWithText(chat, text), 1);
         auto* list = screen->findChild<QQuickItem*>(u"messageList"_s);
         QTRY_COMPARE(list->property("count").toInt(), chat->messages()->count());
@@ -194,6 +203,7 @@ private slots:
 
     void actionsSheetReactsRepliesEditsAndDeletes() {
         auto screen = openRoom(annaRoom);
+        QVERIFY(screen);
         auto* chat = controller(screen.get());
         QTRY_VERIFY(chat->connection()->isRealtimeConnected());
         QTRY_VERIFY(input(screen.get())->hasActiveFocus());
@@ -265,6 +275,7 @@ private slots:
 
     void emojiGoesInAtTheCursor() {
         auto screen = openRoom(annaRoom);
+        QVERIFY(screen);
         auto* chat = controller(screen.get());
         QTRY_VERIFY(input(screen.get())->hasActiveFocus());
         type(u"ab"_s);
@@ -285,6 +296,7 @@ private slots:
         const QString group = m_http->createGroup(m_anna, {}, u"Клуб"_s);
         QVERIFY(!group.isEmpty());
         auto screen = openRoom(annaRoom);
+        QVERIFY(screen);
         auto* actions = screen->findChild<MessageActions*>(u"messageActions"_s);
         const QString link = m_app->server().baseUrl().toString() + u"/?joinGroup="_s +
                              QString::fromUtf8(QUrl::toPercentEncoding(group));

@@ -72,6 +72,10 @@ QQuickWindow* InboxScreenFixture::window() const {
 std::unique_ptr<QQuickItem> InboxScreenFixture::create(const QString& path,
                                                        const QVariantMap& properties) {
     QQmlComponent component(m_engine.get(), QUrl(u"qrc:/Zelk/"_s + path));
+    if (component.isError()) {
+        qWarning("%s", qPrintable(component.errorString()));
+        return nullptr;
+    }
     QVariantMap initial = properties;
     initial.insert(u"parent"_s, QVariant::fromValue(window()->contentItem()));
     initial.insert(u"width"_s, window()->width());
