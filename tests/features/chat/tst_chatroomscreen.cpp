@@ -233,6 +233,7 @@ private slots:
         choose(u"action:reply"_s);
         QTRY_VERIFY(chat->composer()->isReplying());
         QVERIFY(screen->findChild<QQuickItem*>(u"composerReference"_s)->isVisible());
+        m_app->saveScreen(u"chat-reply-preview-light.png"_s);
         input(screen.get())->forceActiveFocus();
         type(u"the answer"_s);
         QTest::keyClick(m_app->window(), Qt::Key_Return);
@@ -290,6 +291,47 @@ private slots:
         QCOMPARE(input(screen.get())->property("cursorPosition").toInt(), 1 + 2);
         QVERIFY(strip->isVisible());
         m_app->saveScreen(u"chat-composer-emoji-light.png"_s);
+    }
+
+    void headerOpensTheProfileAndBackOrEscapeLeaves() {
+        AppRouter* router = m_app->context().appRouter();
+        router->go(u"/chats"_s);
+        auto screen = openRoom(annaRoom);
+        QVERIFY(screen);
+        auto* header = screen->findChild<ChatRoomHeader*>(u"chatRoomHeader"_s);
+        QTRY_VERIFY(header->canAct());
+        m_app->tap(screen->findChild<QQuickItem*>(u"headerIdentity"_s));
+        QTRY_COMPARE(router->location(), u"/profile/anna"_s);
+        m_app->tap(screen->findChild<QQuickItem*>(u"backButton"_s));
+        QTRY_COMPARE(router->location(), u"/chats"_s);
+
+        m_app->tap(screen->findChild<QQuickItem*>(u"moreButton"_s));
+        QTRY_COMPARE(router->location(), u"/profile/anna"_s);
+        input(screen.get())->forceActiveFocus();
+        QTest::keyClick(m_app->window(), Qt::Key_Escape);
+        QTRY_COMPARE(router->location(), u"/chats"_s);
+    }
+
+    void groupShowsAuthorsAndItsMemberCount() {
+        const QList<Contact> rows = m_app->inbox()->contacts();
+        const auto group = std::find_if(rows.cbegin(), rows.cend(),
+                                        [](const Contact& row) { return row.kind == u"group"_s; });
+        QVERIFY(group != rows.cend());
+        auto screen = openRoom(group->roomId);
+        QVERIFY(screen);
+        auto* header = screen->findChild<ChatRoomHeader*>(u"chatRoomHeader"_s);
+        QVERIFY(header->isGroup());
+        QCOMPARE(header->subtitle(), u"%1 участников"_s.arg(group->members.size()));
+        QVERIFY(!screen->findChild<QQuickItem*>(u"statusDot"_s)->isVisible());
+        // Other people's messages carry their author; the user's own do not.
+        QQuickItem* author = nullptr;
+        QTRY_VERIFY((author = drawn(u"senderLabel"_s)));
+        QVERIFY(!author->property("text").toString().isEmpty());
+        QVERIFY(author->property("text").toString() != u"demo"_s);
+        m_app->saveScreen(u"chat-group-light.png"_s);
+        m_app->setDark(true);
+        m_app->saveScreen(u"chat-group-dark.png"_s);
+        m_app->setDark(false);
     }
 
     void invitationLinkJoinsTheGroupAndOpensIt() {
