@@ -220,8 +220,10 @@ private slots:
         QVERIFY(actions->canDelete());
         m_app->saveScreen(u"chat-actions-light.png"_s);
         choose(u"reaction:🔥"_s);
-        QTRY_VERIFY(!chat->messages()->find(id)->reactions.isEmpty());
-        QVERIFY(chat->messages()->find(id)->reactions.first().reactedByMe);
+        // The service's answer marks the reaction as the user's, whether or not the room's
+        // broadcast of the new counts came first.
+        QTRY_VERIFY(!chat->messages()->find(id)->reactions.isEmpty() &&
+                    chat->messages()->find(id)->reactions.first().reactedByMe);
         openActions(screen.get(), id);
         QCOMPARE(actions->reactedByMe(), QStringList{u"🔥"_s});
         choose(u"action:copy"_s);

@@ -91,6 +91,9 @@ private slots:
         const QString roomId = chats->rows()->contactAt(0).roomId;
         m_app->tap(firstRow);
         QTRY_COMPARE(m_app->context().appRouter()->location(), AppRouter::chatLocation(roomId));
+        // The conversation's page takes the keyboard once it has slid in; the next test's
+        // fields must not lose it then.
+        QTRY_VERIFY(m_app->pagesSettled());
     }
 
     // The panel opened from the pencil menu takes the keyboard in its login field.
