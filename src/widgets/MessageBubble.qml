@@ -137,18 +137,13 @@ Item {
                     color: "#8E8174"
                 }
 
-                Text {
+                FormattedMessageText {
                     id: body
                     objectName: "messageText"
                     visible: bubble.showsText
                     width: Math.min(implicitWidth, bubble.maximumContentWidth)
                     text: visible ? bubble.message.ciphertext : ""
-                    textFormat: Text.PlainText
-                    wrapMode: Text.Wrap
-                    lineHeight: 1.35
-                    font.family: Theme.fontFamily
-                    font.pixelSize: 16
-                    color: Theme.colors.textPrimary
+                    onLinkActivated: url => bubble.linkTapped(url)
                 }
 
                 Loader {
