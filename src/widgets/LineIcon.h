@@ -12,7 +12,8 @@ class QPainterPath;
 namespace zelk {
 
 // A small outline icon drawn with lines, chosen by `name`: "search", "close", "bell", "edit",
-// "arrowForward", "arrowBack", "home", "phone", "article", "group". Drawn on a 24-unit
+// "arrowForward", "arrowBack", "home", "phone", "article", "group", "check", "plus",
+// "removeCircle", "person", "link", "camera", "crop", "focus". Drawn on a 24-unit
 // grid scaled to the item; an unknown name draws nothing.
 class ZELKCORE_EXPORT LineIcon : public QQuickPaintedItem {
     Q_OBJECT

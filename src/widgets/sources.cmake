@@ -14,3 +14,4 @@ list(APPEND ZELK_SOURCES widgets/DeliveryCheckIcon.h widgets/DeliveryCheckIcon.c
 list(APPEND ZELK_SOURCES widgets/VideoNoteProgressRing.h widgets/VideoNoteProgressRing.cpp widgets/RecordingWaveform.h widgets/RecordingWaveform.cpp)
 list(APPEND ZELK_QML_FILES widgets/FormattedMessageText.qml)
 list(APPEND ZELK_SOURCES widgets/InlineMarkup.h widgets/InlineMarkup.cpp widgets/MarkupScanner.h widgets/MarkupScanner.cpp widgets/FormattedTextBuilder.h widgets/FormattedTextBuilder.cpp)
+list(APPEND ZELK_QML_FILES widgets/IconToolButton.qml)
