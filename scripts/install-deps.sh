@@ -15,7 +15,7 @@ packages=(
     libgl1-mesa-dri xvfb xauth x11-utils imagemagick gnome-keyring dbus-x11 dbus-daemon libsecret-tools
     gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav
     pulseaudio pulseaudio-utils gstreamer1.0-pulseaudio
-    fonts-roboto fonts-noto-color-emoji ffmpeg curl xdotool python3
+    fonts-roboto fonts-noto-color-emoji ffmpeg curl xdotool python3 zlib1g-dev
     qt6-xdgdesktopportal-platformtheme
 )
 

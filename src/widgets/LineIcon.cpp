@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTransform>
 
 #include <functional>
 
@@ -251,6 +252,72 @@ QPainterPath chatBubble() {
     path.cubicTo(3.5, 6, 5, 4.5, 7, 4.5);
     return path;
 }
+
+QPainterPath plus() {
+    QPainterPath path = polyline({{12, 5}, {12, 19}});
+    path.addPath(polyline({{5, 12}, {19, 12}}));
+    return path;
+}
+
+QPainterPath removeCircle() {
+    QPainterPath path;
+    path.addEllipse(QPointF(12, 12), 8.5, 8.5);
+    path.addPath(polyline({{8, 12}, {16, 12}}));
+    return path;
+}
+
+QPainterPath person() {
+    QPainterPath path;
+    path.addEllipse(QPointF(12, 8), 3.8, 3.8);
+    QPainterPath body({4.5, 20});
+    body.cubicTo(4.5, 15.8, 7.8, 13.8, 12, 13.8);
+    body.cubicTo(16.2, 13.8, 19.5, 15.8, 19.5, 20);
+    path.addPath(body);
+    return path;
+}
+
+// Two chain links, slanted.
+QPainterPath link() {
+    QPainterPath path;
+    path.addRoundedRect(QRectF(2, 9, 12, 6), 3, 3);
+    path.addRoundedRect(QRectF(10, 9, 12, 6), 3, 3);
+    QTransform slant;
+    slant.translate(12, 12);
+    slant.rotate(-45);
+    slant.translate(-12, -12);
+    return slant.map(path);
+}
+
+QPainterPath camera() {
+    QPainterPath path = polyline({{3.5, 8},
+                                  {7.5, 8},
+                                  {9, 5.5},
+                                  {15, 5.5},
+                                  {16.5, 8},
+                                  {20.5, 8},
+                                  {20.5, 19},
+                                  {3.5, 19},
+                                  {3.5, 8}});
+    path.addEllipse(QPointF(12, 13), 3.5, 3.5);
+    return path;
+}
+
+// Two corner brackets crossing, the usual sign of cropping.
+QPainterPath crop() {
+    QPainterPath path = polyline({{7, 3}, {7, 17}, {21, 17}});
+    path.addPath(polyline({{3, 7}, {17, 7}, {17, 21}}));
+    return path;
+}
+
+// Four corners around a dot: centring.
+QPainterPath focus() {
+    QPainterPath path = polyline({{4, 9}, {4, 4}, {9, 4}});
+    path.addPath(polyline({{15, 4}, {20, 4}, {20, 9}}));
+    path.addPath(polyline({{20, 15}, {20, 20}, {15, 20}}));
+    path.addPath(polyline({{9, 20}, {4, 20}, {4, 15}}));
+    path.addEllipse(QPointF(12, 12), 2.5, 2.5);
+    return path;
+}
 } // namespace
 
 LineIcon::LineIcon(QQuickItem* parent)
@@ -302,6 +369,13 @@ QPainterPath LineIcon::outline(const QString& name) {
         {QStringLiteral("copy"), copy},
         {QStringLiteral("trash"), trash},
         {QStringLiteral("chatBubble"), chatBubble},
+        {QStringLiteral("plus"), plus},
+        {QStringLiteral("removeCircle"), removeCircle},
+        {QStringLiteral("person"), person},
+        {QStringLiteral("link"), link},
+        {QStringLiteral("camera"), camera},
+        {QStringLiteral("crop"), crop},
+        {QStringLiteral("focus"), focus},
     };
     const auto found = outlines.constFind(name);
     return found == outlines.cend() ? QPainterPath() : (*found)();

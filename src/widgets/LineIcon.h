@@ -12,10 +12,11 @@ class QPainterPath;
 namespace zelk {
 
 // A small outline icon drawn with lines, chosen by `name`: "search", "close", "bell", "edit",
-// "arrowForward", "arrowBack", "home", "phone", "article", "group", "chatBubble", and for
-// messages "attach", "photo", "mic", "stop", "videocam", "send", "check", "emoji", "more",
-// "file", "reply", "forward", "copy", "trash". Drawn on a 24-unit grid scaled to the item; an
-// unknown name draws nothing.
+// "arrowForward", "arrowBack", "home", "phone", "article", "group", "chatBubble", "plus",
+// "removeCircle", "person", "link", "camera", "crop", "focus", and for messages "attach",
+// "photo", "mic", "stop", "videocam", "send", "check", "emoji", "more", "file", "reply",
+// "forward", "copy", "trash". Drawn on a 24-unit grid scaled to the item; an unknown name
+// draws nothing.
 class ZELKCORE_EXPORT LineIcon : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT

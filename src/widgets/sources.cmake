@@ -27,3 +27,4 @@ list(APPEND ZELK_QML_FILES
     widgets/DeliveryStatusBadge.qml
     widgets/ProgressArc.qml
 )
+list(APPEND ZELK_QML_FILES widgets/IconToolButton.qml)
