@@ -31,7 +31,6 @@ FocusScope {
         objectName: "chatRoomController"
         roomId: screen.roomId
         onScrollToBottomRequested: (force, jump) => list.scrollToBottom(force, jump)
-        onForwarded: (notice, openRoomId) => floatingNotice.showFor(notice, 2000)
     }
 
     ChatRoomHeader {
@@ -192,5 +191,12 @@ FocusScope {
             duration = durationMs
             show(text)
         }
+    }
+
+    // "Переслать" from the actions sheet: the target sheet, then the notice of the forward.
+    ForwardPicker {
+        objectName: "forwardPicker"
+        anchors.fill: parent
+        controller: chat
     }
 }

@@ -2,9 +2,9 @@ import QtQuick
 import Zelk
 
 // Forwarding a message of a conversation. Place it over the conversation screen
-// (anchors.fill) with `controller` set to the screen's ChatRoomController, and call
-// pick(messageId) from the message's "Переслать": once the inbox is loaded the target sheet
-// opens; the chosen conversation gets the forward, and the notice "Сообщение переслано в …"
+// (anchors.fill) with `controller` set to the screen's ChatRoomController; the message's
+// "Переслать" (or pick(messageId)) asks the controller, and once the inbox is loaded the
+// target sheet opens; the chosen conversation gets the forward, and the notice "Сообщение переслано в …"
 // follows, with "Открыть" for another conversation.
 Item {
     id: picker
@@ -20,8 +20,8 @@ Item {
     Connections {
         target: picker.controller
         function onForwardTargetPickerRequested(messageId) {
-            if (messageId === picker.messageId)
-                sheet.open()
+            picker.messageId = messageId
+            sheet.open()
         }
         function onForwarded(text, openRoomId) {
             notice.roomId = openRoomId
