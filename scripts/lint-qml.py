@@ -61,12 +61,21 @@ def sixty_four_bit_integer_property(message, source, warning):
     return message.startswith('Type "qlonglong" of property')
 
 
+def list_model_made_in_qml(message, source, warning):
+    """6.4's qmllint reads no type description of QAbstractItemModel, so an app list model
+    created in QML (its base) is reported as unresolved."""
+    return message.startswith("QAbstractItemModel was not found") or (
+        re.fullmatch(r"(Type )?'?\w+ListModel'? is used but it is not resolved", message) is not None
+    )
+
+
 ACCEPTED = [
     outer_id_in_delegate,
     missing_graphical_effects_types,
     created_object_typed_as_qobject,
     named_item_in_deferred_content,
     sixty_four_bit_integer_property,
+    list_model_made_in_qml,
 ]
 
 

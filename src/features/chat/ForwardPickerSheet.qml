@@ -21,7 +21,6 @@ TintedSheet {
 
     InboxListModel {
         id: targets
-        objectName: "forwardTargets"
         mode: InboxListModel.ForwardPicker
         searchText: search.text
     }

@@ -57,6 +57,7 @@ private slots:
         screen->setProperty("typed", u"carol"_s);
         QCOMPARE(rows->count(), 0);
         // Every room, the user's own wall included.
+        screen->setProperty("typed", QString());
         screen->setProperty("mode", int(InboxListModel::ForwardPicker));
         QCOMPARE(rows->count(), context->contactsProvider()->contacts().size());
         QVERIFY(rows->count() > 1);

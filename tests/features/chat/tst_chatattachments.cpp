@@ -71,11 +71,18 @@ private slots:
         auto bob = m_bob->openJoined(m_room);
         const QString png = writePng(m_media, u"photo one.PNG"_s);
         pickerOf(*m_alice).nextMedia = {picked(png)};
+        // The message as it is first shown: a fast upload may settle it before the next check.
+        std::optional<ChatMessage> firstShown;
+        connect(alice->messages(), &QAbstractItemModel::rowsInserted, this, [&] {
+            if (!firstShown)
+                firstShown = alice->messages()->messageAtRow(0);
+        });
         alice->attachments()->pickMediaAndSendAttachments();
 
         // Shown from this computer before any byte is uploaded.
+        QTRY_VERIFY(firstShown);
         QTRY_COMPARE(alice->messages()->count(), 1);
-        const ChatMessage local = alice->messages()->messageAtRow(0);
+        const ChatMessage local = *firstShown;
         QVERIFY(local.isPending);
         QCOMPARE(local.kind, u"file"_s);
         const QList<MessageAttachment> shown = MessageAttachment::listFromPayload(local.ciphertext);
