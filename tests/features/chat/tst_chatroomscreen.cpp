@@ -254,7 +254,8 @@ private slots:
         QTest::keyClick(m_app->window(), Qt::Key_Return);
         QTRY_COMPARE(chat->messages()->find(id)->ciphertext, u"to act on again"_s);
         QVERIFY(chat->messages()->find(id)->isEdited());
-        QVERIFY(!chat->composer()->isEditing());
+        // The room's broadcast of the edit may show it before the service's own answer ends it.
+        QTRY_VERIFY(!chat->composer()->isEditing());
 
         // Delete asks first; "Отмена" keeps the message, "Удалить" removes it.
         openActions(screen.get(), id);
@@ -286,8 +287,11 @@ private slots:
         m_app->tap(screen->findChild<QQuickItem*>(u"emojiButton"_s));
         QQuickItem* strip = screen->findChild<QQuickItem*>(u"emojiStrip"_s);
         QTRY_VERIFY(strip->isVisible());
-        QQuickItem* first =
-            strip->property("contentItem").value<QQuickItem*>()->childItems().value(0);
+        QQuickItem* first = nullptr;
+        QTRY_VERIFY(
+            (first = strip->property("contentItem").value<QQuickItem*>()->childItems().value(0)));
+        // The strip pushes the input row down as it opens: tap once it has been laid out.
+        QTest::qWait(100);
         m_app->tap(first);
         QCOMPARE(chat->composer()->text(), u"a🙂b"_s);
         QCOMPARE(input(screen.get())->property("cursorPosition").toInt(), 1 + 2);
