@@ -20,6 +20,9 @@ Rectangle {
     property bool recording
     // Draws the recording row (cancel, red dot, label, waveform) while `recording`.
     property Component recordingDelegate: null
+    // Offered Ctrl+V first; returns true when it took the paste (a picture), otherwise the
+    // input pastes text.
+    property var pasteHandler: null
 
     signal sendRequested
     signal pickFilesRequested
@@ -198,6 +201,10 @@ Rectangle {
                                 bar.composer.text = text
                         }
                         Keys.onPressed: event => {
+                            if (event.matches(StandardKey.Paste)) {
+                                event.accepted = bar.pasteHandler !== null && bar.pasteHandler()
+                                return
+                            }
                             if (event.key !== Qt.Key_Return
                                 || (event.modifiers & Qt.ShiftModifier))
                                 return

@@ -38,6 +38,8 @@ Item {
             own: row.own
             senderLabel: row.inGroup && !row.own ? ChatRoomText.senderLabel(row.message) : ""
             maximumWidth: Math.min(320, parent.width)
+            attachmentsDelegate: MessageAttachmentContent {}
+            referenceAttachmentPreview: ReferenceAttachmentPreview {}
             onActionRequested: row.actionRequested(row.message.messageId)
             onLinkTapped: link => row.linkTapped(link)
         }

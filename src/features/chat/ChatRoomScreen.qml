@@ -159,8 +159,20 @@ FocusScope {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         composer: chat.composer
+        // An edit in progress offers no attachments.
+        canPickFiles: !chat.composer.isEditing
+        canPickMedia: !chat.composer.isEditing
+        pasteHandler: () => !chat.composer.isEditing && chat.attachments.pastePicture()
         onSendRequested: chat.sendMessage()
+        onPickFilesRequested: chat.attachments.pickFilesAndSendAttachments()
+        onPickMediaRequested: chat.attachments.pickMediaAndSendAttachments()
         Component.onCompleted: focusInput()
+    }
+
+    ConversationDropArea {
+        objectName: "dropArea"
+        anchors.fill: parent
+        attachments: chat.attachments
     }
 
     BackSwipe {

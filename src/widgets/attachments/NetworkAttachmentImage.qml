@@ -18,6 +18,7 @@ Item {
 
     Image {
         id: picture
+        objectName: "attachmentImage"
         anchors.fill: parent
         source: view.source
         fillMode: view.fillMode

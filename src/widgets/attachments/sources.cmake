@@ -34,4 +34,5 @@ list(APPEND ZELK_QML_FILES
     widgets/attachments/AudioAttachment.qml
     widgets/attachments/ImagePreview.qml
     widgets/attachments/MessageAttachmentContent.qml
+    widgets/attachments/ReferenceAttachmentPreview.qml
 )

@@ -5,11 +5,17 @@
 #include "features/chat/ChatRoomHeader.h"
 #include "features/chat/MessageActions.h"
 #include "platform/InMemoryClipboard.h"
+#include "platform/InMemoryFilePicker.h"
 #include "platform/InMemoryUrlOpener.h"
+#include "support/GeneratedMedia.h"
 #include "support/ServerTestClient.h"
 #include "support/WarningLog.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace zelk;
@@ -29,6 +35,7 @@ class ChatRoomScreenTest : public QObject {
     std::unique_ptr<InboxScreenFixture> m_app;
     std::unique_ptr<ServerTestClient> m_http;
     TestUser m_anna;
+    QTemporaryDir m_files;
 
     std::unique_ptr<QQuickItem> openRoom(const QString& roomId) {
         auto screen = m_app->create(u"features/chat/ChatRoomScreen.qml"_s, {{u"roomId"_s, roomId}});
@@ -116,6 +123,48 @@ class ChatRoomScreenTest : public QObject {
         QQuickItem* item = nullptr;
         QTRY_VERIFY((item = drawn(entry)));
         m_app->tap(item);
+    }
+
+    // The newest message carrying a file of this name, once the service has it.
+    static const ChatMessage* sentWithFile(ChatRoomController* chat, const QString& fileName) {
+        const QList<ChatMessage>& messages = chat->messages()->messages();
+        for (auto it = messages.crbegin(); it != messages.crend(); ++it) {
+            const QList<MessageAttachment> files =
+                MessageAttachment::listFromPayload(it->ciphertext);
+            if (!files.isEmpty() && files.first().fileName == fileName)
+                return it->isPending ? nullptr : &*it;
+        }
+        return nullptr;
+    }
+
+    // What the bubble of `messageId` draws for its attachments, once drawn.
+    static QQuickItem* attachmentView(QQuickItem* screen, const QString& messageId) {
+        auto* list = screen->findChild<QQuickItem*>(u"messageList"_s);
+        const QList<QQuickItem*> rows =
+            list->property("contentItem").value<QQuickItem*>()->childItems();
+        for (QQuickItem* row : rows) {
+            if (row->property("message").value<ChatMessage>().messageId != messageId)
+                continue;
+            auto* loader = row->findChild<QQuickItem*>(u"attachmentContent"_s);
+            return loader ? loader->property("item").value<QQuickItem*>() : nullptr;
+        }
+        return nullptr;
+    }
+
+    // Drops `paths` on the middle of the window, as a file manager does.
+    void dropFiles(const QStringList& paths) {
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const QString& path : paths)
+            urls.append(QUrl::fromLocalFile(path));
+        data.setUrls(urls);
+        const QPoint middle(m_app->window()->width() / 2, m_app->window()->height() / 2);
+        QDragEnterEvent enter(middle, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(m_app->window(), &enter);
+        QDragMoveEvent move(middle, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(m_app->window(), &move);
+        QDropEvent drop(middle, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(m_app->window(), &drop);
     }
 
 private slots:
@@ -275,6 +324,67 @@ private slots:
         auto* sheet = screen->findChild<QObject*>(u"messageActionsSheet"_s);
         QMetaObject::invokeMethod(sheet, "close");
         QTRY_VERIFY(!sheet->property("visible").toBool());
+    }
+
+    void pickedAndPastedPicturesShowInTheirBubbles() {
+        auto screen = openRoom(annaRoom);
+        QVERIFY(screen);
+        auto* chat = controller(screen.get());
+        QTRY_VERIFY(chat->connection()->isRealtimeConnected());
+        auto& picker = *static_cast<InMemoryFilePicker*>(m_app->context().filePicker());
+        const QString png = writePng(QDir(m_files.path()), u"picked.png"_s, 96);
+        picker.nextMedia = {{.path = png, .name = u"picked.png"_s, .mimeType = {}, .bytes = {}}};
+        m_app->tap(screen->findChild<QQuickItem*>(u"mediaSlot"_s));
+        const ChatMessage* sent = nullptr;
+        QTRY_VERIFY((sent = sentWithFile(chat, u"picked.png"_s)));
+        QQuickItem* view = nullptr;
+        QTRY_VERIFY((view = attachmentView(screen.get(), sent->messageId)));
+        QCOMPARE(view->property("view").toString(), u"image"_s);
+        // Drawn from the service's copy once sent.
+        auto* image = view->findChild<QQuickItem*>(u"attachmentImage"_s);
+        QVERIFY(image);
+        QVERIFY(image->property("source").toUrl().scheme().startsWith(u"http"_s));
+        QTRY_COMPARE(image->property("status").toInt(), 1 /* Image.Ready */);
+        m_app->saveScreen(u"chat-picture-light.png"_s);
+
+        // Ctrl+V of a picture in the composer sends it; of text, pastes the text.
+        QImage picture(40, 30, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        m_app->context().clipboard().setImage(picture);
+        QTRY_VERIFY(input(screen.get())->hasActiveFocus());
+        const int before = chat->messages()->count();
+        QTest::keySequence(m_app->window(), QKeySequence::Paste);
+        QTRY_COMPARE(chat->messages()->count(), before + 1);
+        const ChatMessage pasted = chat->messages()->messageAtRow(0);
+        QCOMPARE(pasted.kind, u"file"_s);
+        QCOMPARE(MessageAttachment::listFromPayload(pasted.ciphertext).value(0).mimeType,
+                 u"image/png"_s);
+        QCOMPARE(chat->composer()->text(), QString());
+        QTRY_VERIFY(!chat->messages()->find(pasted.messageId)->isPending);
+        // The input pastes from the system's clipboard, the picture check reads the app's.
+        m_app->context().clipboard().setText({});
+        QGuiApplication::clipboard()->setText(u"просто текст"_s);
+        QTest::keySequence(m_app->window(), QKeySequence::Paste);
+        QTRY_COMPARE(chat->composer()->text(), u"просто текст"_s);
+        QCOMPARE(chat->messages()->count(), before + 1);
+        chat->composer()->setText({});
+    }
+
+    void droppedFileSendsAsAFileRow() {
+        auto screen = openRoom(annaRoom);
+        QVERIFY(screen);
+        auto* chat = controller(screen.get());
+        QTRY_VERIFY(chat->connection()->isRealtimeConnected());
+        const QString pdf = writePdf(QDir(m_files.path()), u"dropped report.pdf"_s);
+        dropFiles({pdf});
+        const ChatMessage* sent = nullptr;
+        QTRY_VERIFY((sent = sentWithFile(chat, u"dropped report.pdf"_s)));
+        QVERIFY(!sent->hasSendError);
+        QQuickItem* view = nullptr;
+        QTRY_VERIFY((view = attachmentView(screen.get(), sent->messageId)));
+        QCOMPARE(view->property("view").toString(), u"file"_s);
+        QCOMPARE(chat->errorText(), QString());
+        m_app->saveScreen(u"chat-file-light.png"_s);
     }
 
     void emojiGoesInAtTheCursor() {
