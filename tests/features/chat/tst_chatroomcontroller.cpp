@@ -5,6 +5,7 @@
 #include "TestHttpClient.h"
 #include "TestServer.h"
 #include "TwoUserFixture.h"
+#include "demo/DemoBot.h"
 #include "support/AwaitTask.h"
 
 #include "core/inbox/InboxController.h"
@@ -354,6 +355,21 @@ private slots:
         QVERIFY(!room->room()->botReplyPending());
         QCOMPARE(room->messages()->count(), before + 2);
         QCOMPARE(find(*room, id)->deliveryStatus, u"displayed"_s);
+
+        // A bot that stays silent: the wait ends by itself (90 s in the app, shortened here),
+        // and a newer send starts it again from the beginning.
+        demoServer.server().demoBot().setReplyDelay(std::chrono::hours(1));
+        room->room()->setBotReplyWait(std::chrono::milliseconds(1500));
+        QSignalSpy waitChanged(room->room(), &RoomKindRules::botReplyPendingChanged);
+        send(*room, u"Ты тут?"_s);
+        QVERIFY(room->room()->botReplyPending());
+        QTest::qWait(1000);
+        send(*room, u"Ау"_s);
+        QTest::qWait(1000);
+        QVERIFY(room->room()->botReplyPending());
+        QTRY_VERIFY(!room->room()->botReplyPending());
+        QCOMPARE(waitChanged.size(), 2);
+        QCOMPARE(room->messages()->count(), before + 4);
     }
 
 private:

@@ -4,6 +4,7 @@
 #include "ChatPerson.h"
 #include "TestHttpClient.h"
 #include "TwoUserFixture.h"
+#include "api/ScriptedHttpServer.h"
 #include "support/AwaitTask.h"
 #include "support/WarningLog.h"
 
@@ -17,10 +18,13 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace zelk;
 using namespace zelk::test;
+using zelk::test::RecordedRequest;
+using zelk::test::ScriptedHttpServer;
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -140,6 +144,27 @@ private slots:
         QVERIFY(list()->property("count").toInt() > 1);
         QCOMPARE(alice->messages()->count(), 1);
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings.text()));
+    }
+
+    void noChatToForwardToSaysSo() {
+        // A service whose contact list is empty, so the open conversation has no target.
+        const QByteArray page = R"({"messages":[{"message_id":"m1","room_id":"direct_x__y",
+            "sender_id":"x","ciphertext":"привет","sent_at":"2026-01-01T10:00:00.000Z",
+            "kind":"text","delivery_status":"sent"}]})";
+        ScriptedHttpServer service([&](const RecordedRequest& request) {
+            const QByteArray body =
+                request.target.startsWith("/v1/rooms/") ? page : R"({"contacts":[]})";
+            return ScriptedHttpServer::Reply{
+                .raw = ScriptedHttpServer::response(200, "application/json", body)};
+        });
+        ChatPerson person(service.baseUrl(), {u"y"_s, u"token"_s, u"device"_s});
+        auto chat = person.open(u"direct_x__y"_s);
+        QTRY_VERIFY(chat->messages()->find(u"m1"_s));
+
+        QSignalSpy picker(chat.get(), &ChatRoomController::forwardTargetPickerRequested);
+        chat->showForwardTargetPicker(u"m1"_s);
+        QTRY_COMPARE(chat->errorText(), u"Нет чатов для пересылки"_s);
+        QCOMPARE(picker.size(), 0);
     }
 
 private:
