@@ -48,6 +48,13 @@ Popup {
         radius: 16
         color: "#1f2329"
         border.color: "#33ffffff"
+
+        // The whole card takes the tap, its padding included: a press the card let through
+        // would reach whatever lies under it, such as a sheet's dimmed area, which closes it.
+        MouseArea {
+            anchors.fill: parent
+            onClicked: banner.tapped()
+        }
     }
 
     contentItem: Item {
@@ -77,11 +84,6 @@ Popup {
             wrapMode: Text.Wrap
             maximumLineCount: 2
             elide: Text.ElideRight
-        }
-
-        MouseArea {
-            anchors.fill: parent
-            onClicked: banner.tapped()
         }
     }
 }

@@ -170,9 +170,15 @@ private slots:
                      qPrintable(drawn.name()));
             saveScreen(dark ? u"banner-over-sheet-dark.png"_s : u"banner-over-sheet-light.png"_s);
 
-            // A tap takes it away.
+            // A tap takes it away and nothing else, near its edge too: the sheet under it stays
+            // open.
             QTest::mouseClick(window(), Qt::LeftButton, {}, pixel);
             QTRY_COMPARE(bannerText(), QString());
+            QTest::qWait(100);
+            QVERIFY(sheet->property("opened").toBool());
+            // A tap on the dimmed window still dismisses the sheet.
+            QTest::mouseClick(window(), Qt::LeftButton, {}, pixel);
+            QTRY_VERIFY(!sheet->property("visible").toBool());
         }
     }
 
