@@ -318,6 +318,66 @@ QPainterPath focus() {
     path.addEllipse(QPointF(12, 12), 2.5, 2.5);
     return path;
 }
+// The picture sign crossed out: a picture that could not be decoded.
+QPainterPath brokenImage() {
+    QPainterPath path = photo();
+    path.addPath(polyline({{4, 20}, {20, 4}}));
+    return path;
+}
+
+// The picture sign in a circle: nothing that can be shown as a picture.
+QPainterPath imageNotSupported() {
+    QPainterPath path = photo();
+    path.addEllipse(QPointF(12, 12), 10.5, 10.5);
+    return path;
+}
+
+QPainterPath error() {
+    QPainterPath path;
+    path.addEllipse(QPointF(12, 12), 9, 9);
+    path.addPath(polyline({{12, 7}, {12, 13}}));
+    path.addPath(polyline({{12, 16.5}, {12, 16.6}}));
+    return path;
+}
+
+// A sound wave of six bars.
+QPainterPath audio() {
+    constexpr qreal heights[] = {4, 10, 16, 8, 12, 6};
+    QPainterPath path;
+    for (int i = 0; i < 6; ++i) {
+        const qreal x = 4.5 + i * 3;
+        path.addPath(polyline({{x, 12 - heights[i] / 2}, {x, 12 + heights[i] / 2}}));
+    }
+    return path;
+}
+
+QPainterPath openInNew() {
+    QPainterPath path = polyline({{11, 5}, {5, 5}, {5, 19}, {19, 19}, {19, 13}});
+    path.addPath(polyline({{12, 12}, {20, 4}}));
+    path.addPath(polyline({{14, 4}, {20, 4}, {20, 10}}));
+    return path;
+}
+
+QPainterPath download() {
+    QPainterPath path = polyline({{12, 4}, {12, 15}});
+    path.addPath(polyline({{7, 10}, {12, 15}, {17, 10}}));
+    path.addPath(polyline({{5, 20}, {19, 20}}));
+    return path;
+}
+
+// Filled shapes.
+QPainterPath play() {
+    QPainterPath path = polyline({{8, 5}, {19, 12}, {8, 19}});
+    path.closeSubpath();
+    return path;
+}
+
+QPainterPath pause() {
+    QPainterPath path;
+    path.addRoundedRect(QRectF(6, 5, 4, 14), 1, 1);
+    path.addRoundedRect(QRectF(14, 5, 4, 14), 1, 1);
+    return path;
+}
 } // namespace
 
 LineIcon::LineIcon(QQuickItem* parent)
@@ -376,9 +436,24 @@ QPainterPath LineIcon::outline(const QString& name) {
         {QStringLiteral("camera"), camera},
         {QStringLiteral("crop"), crop},
         {QStringLiteral("focus"), focus},
+        {QStringLiteral("brokenImage"), brokenImage},
+        {QStringLiteral("imageNotSupported"), imageNotSupported},
+        {QStringLiteral("error"), error},
+        {QStringLiteral("audio"), audio},
+        {QStringLiteral("openInNew"), openInNew},
+        {QStringLiteral("download"), download},
     };
     const auto found = outlines.constFind(name);
     return found == outlines.cend() ? QPainterPath() : (*found)();
+}
+
+QPainterPath LineIcon::solid(const QString& name) {
+    static const QHash<QString, std::function<QPainterPath()>> solids = {
+        {QStringLiteral("play"), play},
+        {QStringLiteral("pause"), pause},
+    };
+    const auto found = solids.constFind(name);
+    return found == solids.cend() ? QPainterPath() : (*found)();
 }
 
 void LineIcon::paint(QPainter* painter) {
@@ -388,6 +463,12 @@ void LineIcon::paint(QPainter* painter) {
     painter->setRenderHint(QPainter::Antialiasing);
     painter->translate((width() - grid * scale) / 2, (height() - grid * scale) / 2);
     painter->scale(scale, scale);
+    if (const QPainterPath filled = solid(m_name); !filled.isEmpty()) {
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(m_color);
+        painter->drawPath(filled);
+        return;
+    }
     painter->setPen(QPen(m_color, 1.9, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter->setBrush(Qt::NoBrush);
     painter->drawPath(outline(m_name));

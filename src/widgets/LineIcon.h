@@ -13,10 +13,11 @@ namespace zelk {
 
 // A small outline icon drawn with lines, chosen by `name`: "search", "close", "bell", "edit",
 // "arrowForward", "arrowBack", "home", "phone", "article", "group", "chatBubble", "plus",
-// "removeCircle", "person", "link", "camera", "crop", "focus", and for messages "attach",
+// "removeCircle", "person", "link", "camera", "crop", "focus"; for messages "attach",
 // "photo", "mic", "stop", "videocam", "send", "check", "emoji", "more", "file", "reply",
-// "forward", "copy", "trash". Drawn on a 24-unit grid scaled to the item; an unknown name
-// draws nothing.
+// "forward", "copy", "trash"; for attachments "brokenImage", "imageNotSupported", "error",
+// "audio", "openInNew", "download", and the filled "play" and "pause". Drawn on a 24-unit grid
+// scaled to the item; an unknown name draws nothing.
 class ZELKCORE_EXPORT LineIcon : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
@@ -33,6 +34,8 @@ public:
 
     // The outline of `name` on the 24-unit grid; empty for an unknown name.
     static QPainterPath outline(const QString& name);
+    // The filled shape of `name`; empty for a name drawn as an outline or unknown.
+    static QPainterPath solid(const QString& name);
 
     void paint(QPainter* painter) override;
 

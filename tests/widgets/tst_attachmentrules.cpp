@@ -1,10 +1,12 @@
 // The rules attachment views share: media addresses, short texts, safe names for saved
-// pictures and which audio plays from the service's converted copy.
+// pictures, which audio plays from the service's converted copy, and the icons the views name.
+#include "widgets/LineIcon.h"
 #include "widgets/attachments/AttachmentTexts.h"
 #include "widgets/attachments/AudioFormatRules.h"
 #include "widgets/attachments/MediaHref.h"
 #include "widgets/attachments/SafeAttachmentFileName.h"
 
+#include <QPainterPath>
 #include <QTest>
 
 using namespace zelk;
@@ -18,6 +20,23 @@ class AttachmentRulesTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // Every icon an attachment view names is drawn: play and pause filled, the rest as lines.
+    void attachmentIcons_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("filled");
+        for (const char* name : {"photo", "videocam", "audio", "file", "brokenImage",
+                                 "imageNotSupported", "error", "openInNew", "download", "close"})
+            QTest::newRow(name) << QString::fromLatin1(name) << false;
+        QTest::newRow("play") << u"play"_s << true;
+        QTest::newRow("pause") << u"pause"_s << true;
+    }
+    void attachmentIcons() {
+        QFETCH(QString, name);
+        QFETCH(bool, filled);
+        QCOMPARE(LineIcon::solid(name).isEmpty(), !filled);
+        QCOMPARE(LineIcon::outline(name).isEmpty(), filled);
+    }
+
     void webOriginDropsThePath() {
         QCOMPARE(mediahref::webOrigin(QUrl(u"http://127.0.0.1:8787/"_s)),
                  u"http://127.0.0.1:8787"_s);

@@ -38,7 +38,7 @@ Column {
             GenericAttachment {
                 required property var modelData
                 width: 280
-                iconName: modelData.isImage ? "image" : modelData.isVideo ? "video"
+                iconName: modelData.isImage ? "photo" : modelData.isVideo ? "videocam"
                                             : modelData.isAudio ? "audio" : "file"
                 title: modelData.fileName
                 subtitle: AttachmentFormat.typeAndSize(modelData)

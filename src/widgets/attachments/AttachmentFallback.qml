@@ -7,7 +7,7 @@ Rectangle {
 
     color: Theme.colors.mediaPlaceholder
 
-    AttachmentIcon {
+    LineIcon {
         anchors.centerIn: parent
         width: 36
         height: 36

@@ -56,7 +56,7 @@ Rectangle {
                 running: playback.preparing && !playback.playing
                 visible: running
             }
-            AttachmentIcon {
+            LineIcon {
                 anchors.centerIn: parent
                 width: 26
                 height: 26

@@ -27,7 +27,7 @@ Item {
             radius: 12
             color: Theme.colors.mediaPlaceholder
 
-            AttachmentIcon {
+            LineIcon {
                 anchors.centerIn: parent
                 width: 22
                 height: 22
@@ -61,7 +61,7 @@ Item {
             }
         }
 
-        AttachmentIcon {
+        LineIcon {
             visible: row.address !== ""
             Layout.preferredWidth: 18
             Layout.preferredHeight: 18

@@ -90,7 +90,7 @@ Popup {
             flat: true
             ToolTip.visible: hovered
             ToolTip.text: "Сохранить"
-            contentItem: AttachmentIcon {
+            contentItem: LineIcon {
                 implicitWidth: 24
                 implicitHeight: 24
                 name: "download"
@@ -103,7 +103,7 @@ Popup {
             flat: true
             ToolTip.visible: hovered
             ToolTip.text: "Закрыть"
-            contentItem: AttachmentIcon {
+            contentItem: LineIcon {
                 implicitWidth: 24
                 implicitHeight: 24
                 name: "close"

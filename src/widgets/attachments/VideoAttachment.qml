@@ -92,7 +92,7 @@ Column {
             visible: view.errorText !== "" || !view.playing
             color: view.errorText !== "" ? Qt.rgba(0, 0, 0, 0.48) : Qt.rgba(0, 0, 0, 0.46)
 
-            AttachmentIcon {
+            LineIcon {
                 anchors.centerIn: parent
                 width: 28
                 height: 28

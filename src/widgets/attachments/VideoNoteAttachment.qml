@@ -119,7 +119,7 @@ Column {
             visible: !view.loading && (view.errorText !== "" || !view.playing)
             color: "white"
 
-            AttachmentIcon {
+            LineIcon {
                 anchors.centerIn: parent
                 width: 30
                 height: 30

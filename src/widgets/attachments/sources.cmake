@@ -14,7 +14,6 @@ list(APPEND ZELK_SOURCES
 # What the attachment views of QML use.
 list(APPEND ZELK_SOURCES
     widgets/attachments/AttachmentFormat.h widgets/attachments/AttachmentFormat.cpp
-    widgets/attachments/AttachmentIcon.h widgets/attachments/AttachmentIcon.cpp
     widgets/attachments/VideoNoteSource.h widgets/attachments/VideoNoteSource.cpp
     widgets/attachments/ImageSaver.h widgets/attachments/ImageSaver.cpp
 )
