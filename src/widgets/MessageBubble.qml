@@ -54,14 +54,16 @@ Item {
 
     Column {
         id: stack
-        anchors.right: bubble.own ? parent.right : undefined
+        // Positions rather than anchors: a bubble reused for a message of the other side must
+        // move, and an anchor taken away leaves the item where it was.
+        x: bubble.own ? parent.width - width : 0
         width: Math.max(box.width, author.visible ? author.width : 0)
         spacing: 4
 
         Text {
             id: author
             objectName: "senderLabel"
-            anchors.right: bubble.own ? parent.right : undefined
+            x: bubble.own ? parent.width - width : 0
             visible: bubble.senderLabel.trim().length > 0
             width: Math.min(implicitWidth, bubble.maximumWidth)
             text: bubble.senderLabel.trim()
@@ -77,7 +79,7 @@ Item {
         Item {
             id: box
             objectName: "bubbleBox"
-            anchors.right: bubble.own ? parent.right : undefined
+            x: bubble.own ? parent.width - width : 0
             width: bubble.contentWidth + 2 * bubble.padding
             height: content.height + 2 * (bubble.mediaOnly ? 0 : 10)
 
@@ -150,6 +152,8 @@ Item {
                     id: attachmentContent
                     objectName: "attachmentContent"
                     active: bubble.hasAttachments && bubble.attachmentsDelegate !== null
+                    // An unloaded view leaves the Loader its last size: hidden, it takes no room.
+                    visible: active
                     sourceComponent: bubble.attachmentsDelegate
 
                     Binding {
@@ -184,7 +188,7 @@ Item {
                 Row {
                     id: footer
                     objectName: "messageFooter"
-                    anchors.right: bubble.mediaOnly && !bubble.own ? undefined : parent.right
+                    x: bubble.mediaOnly && !bubble.own ? 0 : parent.width - width
                     spacing: 6
                     layoutDirection: Qt.LeftToRight
 

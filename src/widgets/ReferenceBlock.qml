@@ -74,6 +74,8 @@ Rectangle {
                 id: attachmentPreviewLoader
                 objectName: "referenceAttachmentPreview"
                 active: block.playable && block.attachmentPreview !== null
+                // An unloaded preview leaves the Loader its last size: hidden, it takes no room.
+                visible: active
                 sourceComponent: block.attachmentPreview
 
                 Binding {

@@ -33,7 +33,8 @@ Item {
         }
         MessageBubble {
             objectName: "messageBubble"
-            anchors.right: row.own ? parent.right : undefined
+            // A position rather than an anchor: a reused row whose side changes must move.
+            x: row.own ? parent.width - width : 0
             message: row.message
             own: row.own
             senderLabel: row.inGroup && !row.own ? ChatRoomText.senderLabel(row.message) : ""

@@ -105,9 +105,12 @@ class ChatRoomScreenTest : public QObject {
         }
         QVERIFY2(bubble, "the message's bubble is not drawn");
         const QRectF shown = list->mapRectToScene(QRectF(0, 0, list->width(), list->height()));
+        // Once the list has stopped moving it there.
         QPointF centre;
+        QPointF before(-1, -1);
         QTRY_VERIFY(shown.contains(
-            centre = bubble->mapToScene({bubble->width() / 2, bubble->height() / 2})));
+                        centre = bubble->mapToScene({bubble->width() / 2, bubble->height() / 2})) &&
+                    std::exchange(before, centre) == centre);
         // The sheet or dialog closed last takes the pointer until it has gone.
         auto* sheet = screen->findChild<QObject*>(u"messageActionsSheet"_s);
         auto* dialog = screen->findChild<QObject*>(u"deleteMessageDialog"_s);
@@ -199,6 +202,28 @@ private slots:
         QTRY_VERIFY(input(screen.get())->hasActiveFocus());
         // The demo history spans days: its oldest shown message has a divider above it.
         QVERIFY(drawn(u"dayDivider"_s));
+
+        // Rows reused while scrolling through the history keep each bubble on its side.
+        for (int pass = 0; pass < 2; ++pass) {
+            QMetaObject::invokeMethod(list, "positionViewAtEnd");
+            QTest::qWait(200);
+            QMetaObject::invokeMethod(list, "positionViewAtBeginning");
+            QTest::qWait(200);
+        }
+        int checked = 0;
+        for (QQuickItem* row : list->property("contentItem").value<QQuickItem*>()->childItems()) {
+            auto* box = row->findChild<QQuickItem*>(u"bubbleBox"_s);
+            if (!row->isVisible() || !box)
+                continue;
+            // 22 from the row's edge on the bubble's own side.
+            const QRectF shown = box->mapRectToItem(row, box->boundingRect());
+            const qreal gap =
+                row->property("own").toBool() ? row->width() - shown.right() : shown.left();
+            QVERIFY2(qAbs(gap - 22) < 1,
+                     qPrintable(row->property("message").value<ChatMessage>().ciphertext));
+            ++checked;
+        }
+        QVERIFY(checked > 0);
         m_app->saveScreen(u"chat-direct-light.png"_s);
         m_app->setDark(true);
         m_app->saveScreen(u"chat-direct-dark.png"_s);
@@ -346,6 +371,18 @@ private slots:
         QVERIFY(image->property("source").toUrl().scheme().startsWith(u"http"_s));
         QTRY_COMPARE(image->property("status").toInt(), 1 /* Image.Ready */);
         m_app->saveScreen(u"chat-picture-light.png"_s);
+
+        // The row reused for a text message keeps no room for the picture.
+        QQuickItem* row = view;
+        while (row && !row->property("dayDivider").isValid())
+            row = row->parentItem();
+        QVERIFY(row);
+        ChatMessage text = *sent;
+        text.kind = u"text"_s;
+        text.ciphertext = u"ok"_s;
+        row->setProperty("message", QVariant::fromValue(text));
+        auto* box = row->findChild<QQuickItem*>(u"bubbleBox"_s);
+        QTRY_VERIFY2(box->height() < 100, qPrintable(QString::number(box->height())));
 
         // Ctrl+V of a picture in the composer sends it; of text, pastes the text.
         QImage picture(40, 30, QImage::Format_RGB32);
