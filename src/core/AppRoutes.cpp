@@ -22,8 +22,10 @@ const QList<RouteDefinition>& appRoutes() {
         {QStringLiteral("/share"), QStringLiteral("ShareTargetScreen"), placeholder},
         {QStringLiteral("/chat/:roomId"), QStringLiteral("ChatRoomScreen"),
          QStringLiteral("features/chat/ChatRoomScreen.qml"), true},
-        {QStringLiteral("/profile"), QStringLiteral("ProfileScreen"), placeholder},
-        {QStringLiteral("/profile/:userId"), QStringLiteral("ProfileScreen"), placeholder},
+        {QStringLiteral("/profile"), QStringLiteral("ProfileScreen"),
+         QStringLiteral("features/profile/ProfileScreen.qml")},
+        {QStringLiteral("/profile/:userId"), QStringLiteral("ProfileScreen"),
+         QStringLiteral("features/profile/ProfileScreen.qml")},
     };
     return routes;
 }

@@ -34,6 +34,9 @@ public:
     virtual QCoro::Task<QList<PickedFile>> pickFiles() = 0;
     // Any number of photos and videos.
     virtual QCoro::Task<QList<PickedFile>> pickMedia() = 0;
+    // One picture, or one video; none when cancelled.
+    virtual QCoro::Task<std::optional<PickedFile>> pickImage() = 0;
+    virtual QCoro::Task<std::optional<PickedFile>> pickVideo() = 0;
     // Where to save a file offered as `suggestedName`; "" when cancelled.
     virtual QCoro::Task<QString> chooseSavePath(QString suggestedName) = 0;
 };

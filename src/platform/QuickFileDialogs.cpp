@@ -45,6 +45,7 @@ QQuickWindow* appWindow() {
 }
 
 // QtQuick.Dialogs' FileDialog.fileMode values.
+constexpr int openFileMode = 0;
 constexpr int openFilesMode = 1;
 constexpr int saveFileMode = 2;
 
@@ -73,7 +74,7 @@ QCoro::Task<QList<QUrl>> QuickFileDialogs::runDialog(Mode mode, QString title,
         dialog->setProperty("selectedFile",
                             QUrl::fromLocalFile(QDir(folder).filePath(suggestedName)));
     } else {
-        dialog->setProperty("fileMode", openFilesMode);
+        dialog->setProperty("fileMode", mode == Mode::OpenFile ? openFileMode : openFilesMode);
     }
     auto* outcome = new DialogOutcome(dialog);
     QObject::connect(dialog, SIGNAL(accepted()), outcome, SLOT(accept()));
@@ -114,6 +115,26 @@ QCoro::Task<QList<PickedFile>> QuickFileDialogs::pickMedia() {
                               u"*.m4v *.mov *.qt *.webm)"_s},
                              {});
     co_return localFiles(co_await std::move(picking));
+}
+
+QCoro::Task<std::optional<PickedFile>> QuickFileDialogs::pickOne(QString title,
+                                                                 QString nameFilter) {
+    auto picking = runDialog(Mode::OpenFile, title, {nameFilter}, {});
+    const QList<PickedFile> files = localFiles(co_await std::move(picking));
+    if (files.isEmpty())
+        co_return std::nullopt;
+    co_return files.first();
+}
+
+QCoro::Task<std::optional<PickedFile>> QuickFileDialogs::pickImage() {
+    auto picking =
+        pickOne(u"Выберите картинку"_s, u"Картинки (*.jpg *.jpeg *.png *.gif *.webp *.heic)"_s);
+    co_return co_await std::move(picking);
+}
+
+QCoro::Task<std::optional<PickedFile>> QuickFileDialogs::pickVideo() {
+    auto picking = pickOne(u"Выберите видео"_s, u"Видео (*.mp4 *.m4v *.mov *.qt *.webm)"_s);
+    co_return co_await std::move(picking);
 }
 
 QCoro::Task<QString> QuickFileDialogs::chooseSavePath(QString suggestedName) {

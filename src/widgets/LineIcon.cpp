@@ -378,6 +378,92 @@ QPainterPath pause() {
     path.addRoundedRect(QRectF(14, 5, 4, 14), 1, 1);
     return path;
 }
+
+QPainterPath location() {
+    QPainterPath path({12, 21});
+    path.cubicTo(7.5, 16, 5.5, 12.5, 5.5, 9.5);
+    path.cubicTo(5.5, 5.9, 8.4, 3, 12, 3);
+    path.cubicTo(15.6, 3, 18.5, 5.9, 18.5, 9.5);
+    path.cubicTo(18.5, 12.5, 16.5, 16, 12, 21);
+    path.addEllipse(QPointF(12, 9.5), 2.5, 2.5);
+    return path;
+}
+
+QPainterPath calendar() {
+    QPainterPath path;
+    path.addRoundedRect(QRectF(4, 5.5, 16, 14.5), 2, 2);
+    path.addPath(polyline({{4, 10}, {20, 10}}));
+    path.addPath(polyline({{8.5, 3.5}, {8.5, 7}}));
+    path.addPath(polyline({{15.5, 3.5}, {15.5, 7}}));
+    return path;
+}
+
+QPainterPath logout() {
+    QPainterPath path = polyline({{10, 4}, {5, 4}, {5, 20}, {10, 20}});
+    path.addPath(polyline({{10, 12}, {20, 12}}));
+    path.addPath(polyline({{16, 8}, {20, 12}, {16, 16}}));
+    return path;
+}
+
+QPainterPath personWith(bool adding) {
+    QPainterPath path;
+    path.addEllipse(QPointF(10, 8), 3.5, 3.5);
+    QPainterPath body({3.5, 20});
+    body.cubicTo(3.5, 16, 6.5, 14, 10, 14);
+    body.cubicTo(13.5, 14, 16.5, 16, 16.5, 20);
+    path.addPath(body);
+    path.addPath(polyline({{17, 10}, {22, 10}}));
+    if (adding)
+        path.addPath(polyline({{19.5, 7.5}, {19.5, 12.5}}));
+    return path;
+}
+
+QPainterPath personAdd() {
+    return personWith(true);
+}
+
+QPainterPath personRemove() {
+    return personWith(false);
+}
+
+QPainterPath cloudOff() {
+    QPainterPath path({7, 18.5});
+    path.cubicTo(4.5, 18.5, 3, 16.8, 3, 14.8);
+    path.cubicTo(3, 12.8, 4.6, 11.2, 6.6, 11.2);
+    path.cubicTo(7, 8, 9.4, 5.5, 12.5, 5.5);
+    path.cubicTo(15.8, 5.5, 18.2, 8, 18.4, 11);
+    path.cubicTo(20.2, 11.3, 21.5, 12.8, 21.5, 14.7);
+    path.cubicTo(21.5, 16.8, 19.8, 18.5, 17.7, 18.5);
+    path.lineTo(7, 18.5);
+    path.addPath(polyline({{3.5, 3.5}, {20.5, 20.5}}));
+    return path;
+}
+
+QPainterPath chevronRight() {
+    return polyline({{9.5, 6}, {15.5, 12}, {9.5, 18}});
+}
+
+QPainterPath heart() {
+    QPainterPath path({12, 20});
+    path.cubicTo(6, 15.5, 3, 12.5, 3, 8.8);
+    path.cubicTo(3, 6, 5.2, 4, 7.8, 4);
+    path.cubicTo(9.6, 4, 11.1, 5, 12, 6.5);
+    path.cubicTo(12.9, 5, 14.4, 4, 16.2, 4);
+    path.cubicTo(18.8, 4, 21, 6, 21, 8.8);
+    path.cubicTo(21, 12.5, 18, 15.5, 12, 20);
+    return path;
+}
+
+QPainterPath addReaction() {
+    QPainterPath path;
+    path.addEllipse(QPointF(11, 13), 8, 8);
+    path.addPath(polyline({{7.5, 15}, {11, 17}, {14.5, 15}}));
+    path.addEllipse(QPointF(8.5, 11), 0.6, 0.6);
+    path.addEllipse(QPointF(13.5, 11), 0.6, 0.6);
+    path.addPath(polyline({{19.5, 2}, {19.5, 7}}));
+    path.addPath(polyline({{17, 4.5}, {22, 4.5}}));
+    return path;
+}
 } // namespace
 
 LineIcon::LineIcon(QQuickItem* parent)
@@ -442,6 +528,15 @@ QPainterPath LineIcon::outline(const QString& name) {
         {QStringLiteral("audio"), audio},
         {QStringLiteral("openInNew"), openInNew},
         {QStringLiteral("download"), download},
+        {QStringLiteral("location"), location},
+        {QStringLiteral("calendar"), calendar},
+        {QStringLiteral("logout"), logout},
+        {QStringLiteral("personAdd"), personAdd},
+        {QStringLiteral("personRemove"), personRemove},
+        {QStringLiteral("cloudOff"), cloudOff},
+        {QStringLiteral("chevronRight"), chevronRight},
+        {QStringLiteral("heart"), heart},
+        {QStringLiteral("addReaction"), addReaction},
     };
     const auto found = outlines.constFind(name);
     return found == outlines.cend() ? QPainterPath() : (*found)();
@@ -451,6 +546,7 @@ QPainterPath LineIcon::solid(const QString& name) {
     static const QHash<QString, std::function<QPainterPath()>> solids = {
         {QStringLiteral("play"), play},
         {QStringLiteral("pause"), pause},
+        {QStringLiteral("heartFilled"), heart},
     };
     const auto found = solids.constFind(name);
     return found == solids.cend() ? QPainterPath() : (*found)();

@@ -16,8 +16,10 @@ namespace zelk {
 // "removeCircle", "person", "link", "camera", "crop", "focus"; for messages "attach",
 // "photo", "mic", "stop", "videocam", "send", "check", "emoji", "more", "file", "reply",
 // "forward", "copy", "trash"; for attachments "brokenImage", "imageNotSupported", "error",
-// "audio", "openInNew", "download", and the filled "play" and "pause". Drawn on a 24-unit grid
-// scaled to the item; an unknown name draws nothing.
+// "audio", "openInNew", "download", and the filled "play" and "pause"; for profiles
+// "location", "calendar", "logout", "personAdd", "personRemove", "cloudOff", "chevronRight",
+// "heart", "addReaction", and the filled "heartFilled". Drawn on a 24-unit grid scaled to the
+// item; an unknown name draws nothing.
 class ZELKCORE_EXPORT LineIcon : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT

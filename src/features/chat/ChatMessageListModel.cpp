@@ -174,6 +174,19 @@ bool ChatMessageListModel::updateMessage(const QString& messageId, const Change&
     return true;
 }
 
+bool ChatMessageListModel::removeMessage(const QString& messageId) {
+    const qsizetype index = indexOf(messageId);
+    if (index < 0)
+        return false;
+    const int row = rowOf(index);
+    beginRemoveRows({}, row, row);
+    m_messages.removeAt(index);
+    reindex();
+    endRemoveRows();
+    emit countChanged();
+    return true;
+}
+
 qsizetype ChatMessageListModel::indexOf(const QString& messageId) const {
     const auto found = m_keys.constFind(messageId);
     return found == m_keys.cend() ? -1 : *found + m_shift;

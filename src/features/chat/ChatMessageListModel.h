@@ -73,6 +73,8 @@ public:
     qsizetype mergeOlderPage(const QList<ChatMessage>& page);
     // Replaces only the message with this id by `change` of it; false when none has it.
     bool updateMessage(const QString& messageId, const Change& change);
+    // Takes out the message with this id (one row removed); false when none has it.
+    bool removeMessage(const QString& messageId);
 
 signals:
     void countChanged();
