@@ -8,9 +8,12 @@ import Zelk
 ZelkBottomSheet {
     id: sheet
 
+    // A change is on its way: the sheet stays until it ends.
+    property bool saving
+
     signal passwordChanged
 
-    closePolicy: form.item && form.item.saving ? Popup.NoAutoClose
+    closePolicy: saving ? Popup.NoAutoClose
                                                : Popup.CloseOnEscape | Popup.CloseOnPressOutside
     onOpened: form.active = true
     onClosed: form.active = false
@@ -19,10 +22,14 @@ ZelkBottomSheet {
         id: form
         active: false
         sourceComponent: Column {
-            readonly property bool saving: passwords.saving
-
             spacing: 14
-            bottomPadding: 24 + Qt.inputMethod.keyboardRectangle.height
+            bottomPadding: 24
+
+            Binding {
+                target: sheet
+                property: "saving"
+                value: passwords.saving
+            }
 
             PasswordChangeForm {
                 id: passwords

@@ -271,7 +271,7 @@ Rectangle {
                         width: parent.width
                         iconName: "link"
                         label: "Сайт"
-                        hint: AppContext.serverUrl.toString().replace(/\/$/, "") + "/" + page.profile.userId
+                        hint: editor.websiteHint
                         inputMethodHints: Qt.ImhUrlCharactersOnly
                         text: editor.website
                         onTextChanged: editor.website = text

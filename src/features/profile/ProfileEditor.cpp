@@ -70,6 +70,10 @@ QString ProfileEditor::initials() const {
     return profile::buildInitials(name.isEmpty() ? m_profile.userId : name);
 }
 
+QString ProfileEditor::websiteHint() const {
+    return u"https://"_s + profile::webHost(m_context.serverUrl()) + u'/' + m_profile.userId;
+}
+
 QString ProfileEditor::avatarSource() const {
     if (!m_avatarBytes.isEmpty())
         return dataUrl(m_avatarBytes, u"image/png"_s);

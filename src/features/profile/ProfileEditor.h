@@ -36,6 +36,8 @@ class ZELKCORE_EXPORT ProfileEditor : public QObject {
     Q_PROPERTY(QString city MEMBER m_city NOTIFY textsChanged)
     Q_PROPERTY(QString website MEMBER m_website NOTIFY textsChanged)
     Q_PROPERTY(QString initials READ initials NOTIFY textsChanged)
+    // An example address on the service's own host, for the empty website field.
+    Q_PROPERTY(QString websiteHint READ websiteHint NOTIFY profileChanged)
     // What the avatar and the cover show: the new picture, else the current address.
     Q_PROPERTY(QString avatarSource READ avatarSource NOTIFY picturesChanged)
     Q_PROPERTY(QString coverSource READ coverSource NOTIFY picturesChanged)
@@ -56,6 +58,7 @@ public:
     void setAbout(const QString& about);
     int aboutLength() const;
     QString initials() const;
+    QString websiteHint() const;
     QString avatarSource() const;
     QString coverSource() const;
     bool saving() const;

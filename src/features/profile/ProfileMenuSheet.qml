@@ -49,12 +49,13 @@ ZelkBottomSheet {
                          icon: sheet.following ? "personRemove" : "personAdd" } ]
 
             ItemDelegate {
+                id: entry
                 required property var modelData
-                objectName: "menu_" + modelData.key
+                objectName: "menu_" + entry.modelData.key
                 width: sheet.width
                 height: 54
                 leftPadding: 24
-                onClicked: sheet.choose(modelData.key)
+                onClicked: sheet.choose(entry.modelData.key)
 
                 contentItem: Row {
                     spacing: 16
@@ -62,12 +63,12 @@ ZelkBottomSheet {
                         anchors.verticalCenter: parent.verticalCenter
                         width: 22
                         height: 22
-                        name: parent.parent.modelData.icon
+                        name: entry.modelData.icon
                         color: Theme.colors.accent
                     }
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
-                        text: parent.parent.modelData.text
+                        text: entry.modelData.text
                         font.family: Theme.fontFamily
                         font.pixelSize: 16
                         font.weight: Font.DemiBold

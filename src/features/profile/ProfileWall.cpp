@@ -253,9 +253,15 @@ QCoro::Task<> ProfileWall::publishText(ChatMessage post, Session session) {
         co_await m_publishing->guard(std::move(sending));
     } catch (...) {
         if (self)
-            m_posts.removeMessage(post.messageId);
+            withdraw(post.messageId, post.ciphertext);
         throw;
     }
+}
+
+void ProfileWall::withdraw(const QString& postId, const QString& typed) {
+    m_posts.removeMessage(postId);
+    if (m_composerText.isEmpty())
+        setComposerText(typed);
 }
 
 void ProfileWall::sendWallAttachment(wall::WallFile file) {
@@ -294,7 +300,7 @@ QCoro::Task<> ProfileWall::publishFile(ChatMessage post, wall::WallFile file, QS
         m_posts.upsertMessage(uploaded);
     } catch (...) {
         if (self)
-            m_posts.removeMessage(post.messageId);
+            withdraw(post.messageId, caption);
         throw;
     }
     try {

@@ -95,6 +95,9 @@ private:
                               Session session);
     QCoro::Task<> pickPicture();
     QCoro::Task<> pickVideo();
+    // A post that never reached the wall leaves it; what was typed for it goes back into an
+    // empty composer, so nothing typed is lost.
+    void withdraw(const QString& postId, const QString& typed);
     ChatMessage localPost(const Session& session, const QString& kind,
                           const QString& ciphertext) const;
     // A publication may start: a token, a wall room and nothing being published.

@@ -214,6 +214,18 @@ private slots:
         QTRY_VERIFY(!bob->wall()->wallSending());
         QCOMPARE(bob->wall()->posts()->count(), 0);
         QVERIFY(bob->wall()->wallError().startsWith(u"Файл слишком большой."_s));
+        QCOMPARE(bob->wall()->composerText(), u"подпись остаётся"_s);
+    }
+
+    void failedPostGivesItsTextBack() {
+        auto bob = openProfile(*m_bob, {});
+        m_fixture->server.restart();
+        publish(*bob, u"не дойдёт"_s);
+        QCOMPARE(bob->wall()->posts()->count(), 1);
+        QTRY_VERIFY(!bob->wall()->wallSending());
+        QCOMPARE(bob->wall()->posts()->count(), 0);
+        QVERIFY(bob->wall()->wallError().startsWith(u"Не удалось опубликовать запись: "_s));
+        QCOMPARE(bob->wall()->composerText(), u"не дойдёт"_s);
     }
 
     void reactionsReachTheOtherSideLive() {
