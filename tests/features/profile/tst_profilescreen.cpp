@@ -3,6 +3,7 @@
 #include "features/profile/ProfileController.h"
 #include "features/profile/ProfileWall.h"
 #include "platform/InMemoryClipboard.h"
+#include "support/ServerTestClient.h"
 #include "support/WarningLog.h"
 
 #include <QSignalSpy>
@@ -89,6 +90,18 @@ private slots:
     }
 
     void othersProfilePinsTheBarWhenScrolled() {
+        // Enough posts that the list scrolls past the header.
+        ServerTestClient http(m_app->server().baseUrl());
+        const TestUser anna = m_app->server().signIn(u"anna"_s, u"zelk-demo"_s);
+        for (int i = 0; i < 6; ++i) {
+            const QString sentAt =
+                QDateTime::currentDateTimeUtc().addDays(-3 - i).toString(Qt::ISODateWithMs);
+            QCOMPARE(http.sendMessage(anna, u"wall_anna"_s, u"anna-post-%1"_s.arg(i),
+                                      u"Заметка %1 о шрифтах и цвете"_s.arg(i),
+                                      {{"sentAt", sentAt}})
+                         .status,
+                     201);
+        }
         auto screen = openProfile(u"anna"_s);
         QVERIFY(screen);
         auto* profile = controller(screen.get());
