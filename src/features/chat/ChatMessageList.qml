@@ -87,6 +87,13 @@ ListView {
         property: "contentY"
         duration: 220
         easing.type: Easing.OutCubic
+        // The target was reckoned from rows not yet laid out (after a long way up in the
+        // history); they have their heights now, so the newest message is put at the bottom
+        // again rather than left above an empty space.
+        onFinished: {
+            if (list.conversation.isNearBottom)
+                list.positionViewAtBeginning()
+        }
     }
 
     delegate: ChatMessageRow {
