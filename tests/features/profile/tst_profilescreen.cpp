@@ -1,12 +1,18 @@
 #include "features/chats/InboxScreenFixture.h"
 
+#include "api/ApiClient.h"
+#include "api/MessagesApi.h"
 #include "features/profile/ProfileController.h"
 #include "features/profile/ProfileWall.h"
 #include "platform/InMemoryClipboard.h"
+#include "support/AwaitTask.h"
+#include "support/GeneratedMedia.h"
 #include "support/ServerTestClient.h"
 #include "support/WarningLog.h"
 
+#include <QJsonDocument>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace zelk;
@@ -102,6 +108,20 @@ private slots:
                          .status,
                      201);
         }
+        // And a picture, the newest.
+        ApiClient uploads(m_app->server().baseUrl());
+        QTemporaryDir dir;
+        const UploadedFile picture = awaitValue(MessagesApi(&uploads).uploadAttachment(
+            fileBytes(writePng(QDir(dir.path()), u"palette.png"_s, 480)), u"palette.png"_s,
+            u"image/png"_s, anna.token));
+        QJsonObject payload = picture.toJson();
+        payload.insert("caption", u"Палитра недели"_s);
+        QCOMPARE(http.sendMessage(
+                         anna, u"wall_anna"_s, u"anna-picture"_s,
+                         QString::fromUtf8(QJsonDocument(payload).toJson(QJsonDocument::Compact)),
+                         {{"sentAt", ChatMessage::currentSentAt()}, {"kind", u"file"_s}})
+                     .status,
+                 201);
         auto screen = openProfile(u"anna"_s);
         QVERIFY(screen);
         auto* profile = controller(screen.get());
@@ -115,7 +135,7 @@ private slots:
         auto* list = screen->findChild<QQuickItem*>(u"wallPosts"_s);
         auto* bar = screen->findChild<QQuickItem*>(u"profileMiniHeader"_s);
         QVERIFY(bar->y() > 100);
-        list->setProperty("contentY", list->property("originY").toReal() + 700);
+        list->setProperty("contentY", list->property("originY").toReal() + 640);
         QTRY_COMPARE(bar->y(), 0.0);
         QVERIFY(bar->property("pinned").toBool());
         saveBothThemes(u"profile-other-scrolled"_s);
