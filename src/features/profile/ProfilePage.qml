@@ -27,6 +27,8 @@ Item {
         boundsBehavior: Flickable.StopAtBounds
         spacing: 16
         cacheBuffer: 800
+        // Cards scrolled away take the next posts instead of being made anew.
+        reuseItems: true
         model: page.wall.wallLoading ? null : page.wall.posts
         onMovementStarted: page.forceActiveFocus()
 
