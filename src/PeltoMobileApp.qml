@@ -45,9 +45,13 @@ ApplicationWindow {
                 anchors.fill: parent
 
                 RouterView {
+                    id: routerView
                     objectName: "routerView"
                     anchors.fill: parent
                     router: AppContext.appRouter
+                }
+                DesktopKeyboard {
+                    view: routerView
                 }
             }
         }

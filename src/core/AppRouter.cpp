@@ -42,6 +42,9 @@ std::optional<QVariantMap> matchPattern(const QString& pattern, const QString& p
     return parameters;
 }
 
+const QString inboxScreen = QStringLiteral("ChatsScreen");
+const QString chatScreen = QStringLiteral("ChatRoomScreen");
+
 QUrl screenUrl(const QString& qmlFile) {
     return QUrl(QStringLiteral("qrc:/Zelk/") + qmlFile);
 }
@@ -56,6 +59,21 @@ AppRouter::AppRouter(const QString& launchLocation, QObject* parent)
 
 QString AppRouter::location() const {
     return m_stack.isEmpty() ? QString() : m_stack.constLast().location;
+}
+
+QString AppRouter::openRoomId() const {
+    const bool chatOverInbox =
+        m_stack.size() == 2 && m_stack[0].screen == inboxScreen && m_stack[1].screen == chatScreen;
+    return chatOverInbox ? m_stack[1].properties.value(QStringLiteral("roomId")).toString()
+                         : QString();
+}
+
+QVariantList AppRouter::pageList() const {
+    QVariantList pages;
+    pages.reserve(m_stack.size());
+    for (const RoutePage& page : m_stack)
+        pages.append(QVariant::fromValue(page));
+    return pages;
 }
 
 RoutePage AppRouter::match(const QString& location) {
@@ -97,6 +115,17 @@ void AppRouter::push(const QString& location) {
     const RoutePage page = match(location);
     m_stack.append(page);
     emit pushRequested(page);
+    emit locationChanged();
+}
+
+void AppRouter::showChat(const QString& location) {
+    if (openRoomId().isEmpty()) {
+        push(location);
+        return;
+    }
+    const RoutePage page = match(location);
+    m_stack.last() = page;
+    emit replaceTopRequested(page);
     emit locationChanged();
 }
 

@@ -18,6 +18,10 @@ class ZELKCORE_EXPORT AppRouter : public QObject {
     QML_UNCREATABLE("Reached through AppContext.appRouter")
     Q_PROPERTY(QString location READ location NOTIFY locationChanged)
     Q_PROPERTY(bool canGoBack READ canGoBack NOTIFY locationChanged)
+    // The conversation open over the inbox, empty when none: the inbox's selected row.
+    Q_PROPERTY(QString openRoomId READ openRoomId NOTIFY locationChanged)
+    // The stack's pages, bottom first, for a presenter that lays them out again.
+    Q_PROPERTY(QVariantList pageList READ pageList NOTIFY locationChanged)
 
 public:
     // `launchLocation` is what the platform asks for at launch; "/" or empty means /bootstrap.
@@ -25,6 +29,8 @@ public:
 
     QString location() const;
     bool canGoBack() const { return m_stack.size() > 1; }
+    QString openRoomId() const;
+    QVariantList pageList() const;
     QList<RoutePage> pages() const { return m_stack; }
 
     // The page for a location: the first route in table order that matches, or the error
@@ -37,6 +43,9 @@ public:
     Q_INVOKABLE void go(const QString& location);
     // Adds the page for `location` on top; going back returns to the page below.
     Q_INVOKABLE void push(const QString& location);
+    // Opens a conversation from the inbox: it takes the place of the conversation already open
+    // over the inbox, so switching chats never piles them up; otherwise it is pushed.
+    Q_INVOKABLE void showChat(const QString& location);
     // Removes the top page; returns false (and does nothing) when it is the only one.
     Q_INVOKABLE bool back();
 
@@ -47,6 +56,8 @@ public:
 signals:
     void goRequested(const zelk::RoutePage& page);
     void pushRequested(const zelk::RoutePage& page);
+    // The top page gives way to `page`.
+    void replaceTopRequested(const zelk::RoutePage& page);
     void backRequested();
     void locationChanged();
 

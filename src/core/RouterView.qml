@@ -4,6 +4,8 @@ import Zelk
 
 // Presents an AppRouter's page stack: "go" replaces the whole stack, "push" adds a page,
 // "back" removes the top one. Sliding pages enter from the right edge and leave to it.
+// In a wide window a conversation opened over the inbox stands beside it instead: the
+// router's stack stays as it is, only where its pages are shown changes.
 StackView {
     id: view
 
@@ -13,12 +15,69 @@ StackView {
 
     readonly property int slideDuration: 300
     readonly property int fadeDuration: 150
+    readonly property bool wide: width >= 900
 
     function topSlides() {
         return slidingPages.length > 0 && slidingPages[slidingPages.length - 1];
     }
 
-    function show(page, replacing) {
+    // Whether `page` goes beside the inbox frame on top rather than over it.
+    function docksBesideInbox(page) {
+        return wide && page.screen === "ChatRoomScreen" && currentItem !== null
+            && currentItem.split && currentItem.sidePage === null
+    }
+
+    function place(page, operation) {
+        if (docksBesideInbox(page))
+            currentItem.sidePage = page
+        else
+            show(page, false, operation)
+    }
+
+    function replaceTop(page) {
+        if (currentItem.sidePage !== null) {
+            currentItem.sidePage = page
+            return
+        }
+        replaceEnter = fadeIn
+        replaceExit = fadeOut
+        slidingPages = slidingPages.slice(0, -1).concat([false])
+        replace(currentItem, frame, { page: page })
+    }
+
+    function closeTop() {
+        if (currentItem !== null && currentItem.sidePage !== null)
+            currentItem.sidePage = null
+        else
+            removeTop()
+    }
+
+    // Crossing the width threshold: the inbox frame whose side changes is kept, the pages
+    // above it are placed again, and the router's stack is left as it is.
+    function relayout() {
+        let firstPage = 0
+        for (let i = 0; i < depth; ++i) {
+            const inbox = get(i, StackView.DontLoad)
+            const next = i + 1 < depth ? get(i + 1, StackView.DontLoad) : null
+            const docksNext = wide && inbox.split && next !== null
+                && next.page.screen === "ChatRoomScreen"
+            if (inbox.sidePage !== null || docksNext) {
+                pop(inbox, StackView.Immediate)
+                inbox.sidePage = null
+                slidingPages = slidingPages.slice(0, i + 1)
+                const pages = router.pageList
+                for (let p = firstPage + 1; p < pages.length; ++p)
+                    place(pages[p], StackView.Immediate)
+                currentItem.takeFocus()
+                return
+            }
+            firstPage += 1
+        }
+    }
+
+    onWideChanged: relayout()
+
+    function show(page, replacing, operation) {
         const entering = page.sliding ? slideIn : fadeIn;
         if (replacing) {
             replaceEnter = entering;
@@ -30,7 +89,7 @@ StackView {
             pushEnter = entering;
             pushExit = page.sliding ? stayUnderSlide : stayUnderFade;
             slidingPages = slidingPages.concat([page.sliding]);
-            push(frame, { page: page });
+            push(frame, { page: page }, operation === undefined ? StackView.Transition : operation);
         }
     }
 
@@ -46,28 +105,22 @@ StackView {
     Connections {
         target: view.router
         function onGoRequested(page) { view.show(page, true); }
-        function onPushRequested(page) { view.show(page, false); }
-        function onBackRequested() { view.removeTop(); }
+        function onPushRequested(page) { view.place(page); }
+        function onReplaceTopRequested(page) { view.replaceTop(page); }
+        function onBackRequested() { view.closeTop(); }
     }
 
-    // An opaque frame that loads the route's screen with its parameters.
     Component {
         id: frame
 
-        Rectangle {
-            required property routePage page
-
-            color: Theme.colors.pageBackground
-            // The top page's screen takes the keyboard, keeping whichever field it focused.
-            StackView.onActivated: screenLoader.forceActiveFocus()
-
-            Loader {
-                id: screenLoader
-                anchors.fill: parent
-                focus: true
-                Component.onCompleted: setSource(parent.page.source, parent.page.properties)
-            }
+        RouterFrame {
+            split: view.wide && page.screen === "ChatsScreen"
+            paneWidth: inboxWidth
         }
+    }
+
+    RememberedPaneWidth {
+        id: inboxWidth
     }
 
     Transition {

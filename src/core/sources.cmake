@@ -16,6 +16,9 @@ list(APPEND ZELK_SOURCES
 )
 list(APPEND ZELK_QML_FILES
     core/RouterView.qml
+    core/RouterFrame.qml
+    core/DesktopKeyboard.qml
+    core/ShortcutsSheet.qml
     core/PlaceholderScreen.qml
     core/NavigationErrorPage.qml
 )

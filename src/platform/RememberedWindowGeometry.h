@@ -20,7 +20,8 @@ class ZELKCORE_EXPORT RememberedWindowGeometry : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr QSize preferredSize{480, 820};
+    // Wide enough for the inbox and a conversation side by side.
+    static constexpr QSize preferredSize{1120, 760};
     static constexpr QMargins frameAllowance{8, 40, 8, 8};
     static QString preferenceKey() { return QStringLiteral("zelk_window_geometry"); }
 

@@ -17,6 +17,7 @@ list(APPEND ZELK_SOURCES
     platform/InMemoryUrlOpener.h
     platform/WindowPlacement.h platform/WindowPlacement.cpp
     platform/RememberedWindowGeometry.h platform/RememberedWindowGeometry.cpp
+    platform/RememberedPaneWidth.h platform/RememberedPaneWidth.cpp
     platform/PlatformChannels.h platform/PlatformChannels.cpp
     platform/MediaCaptureFailure.h
     platform/AudioRecorder.h

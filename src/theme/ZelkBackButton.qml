@@ -10,6 +10,9 @@ Item {
 
     width: 44
     height: 44
+    Accessible.role: Accessible.Button
+    Accessible.name: "Назад"
+    Accessible.onPressAction: tapped()
 
     LineIcon {
         anchors.centerIn: parent

@@ -8,6 +8,8 @@ TextField {
     id: field
 
     property string label
+
+    Accessible.name: label.length > 0 ? label : placeholderText
     readonly property bool labelFloats: activeFocus || text.length > 0 || preeditText.length > 0
 
     leftPadding: 18

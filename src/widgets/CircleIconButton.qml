@@ -14,6 +14,8 @@ Rectangle {
     implicitHeight: 44
     radius: width / 2
     opacity: enabled ? 1 : 0.6
+    Accessible.role: Accessible.Button
+    Accessible.onPressAction: clicked()
 
     LineIcon {
         anchors.centerIn: parent

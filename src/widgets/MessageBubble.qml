@@ -37,6 +37,13 @@ Item {
     readonly property bool showsText: !isDeleted && !hasAttachments
         && !(kind === "forward" && message.ciphertext.trim().length === 0)
     readonly property real padding: mediaOnly ? 0 : 14
+
+    // Read out as who wrote it, then the text or what kind of message it is.
+    Accessible.role: Accessible.ListItem
+    Accessible.name: (own ? "Вы" : senderLabel.length > 0 ? senderLabel : "Собеседник") + ": "
+        + (showsText && message.ciphertext.length > 0 ? message.ciphertext
+                                                       : MessageFormat.kindLabel(kind))
+    Accessible.onPressAction: actionRequested()
     readonly property real maximumContentWidth: maximumWidth - 2 * padding
     readonly property real contentWidth: Math.min(maximumContentWidth, Math.max(
         showsReply ? replyBlock.naturalWidth : 0,

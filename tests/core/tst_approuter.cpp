@@ -131,6 +131,32 @@ private slots:
         QCOMPARE(back.size(), 2);
         QCOMPARE(go.last()[0].value<RoutePage>().screen, "SignInScreen");
     }
+
+    // Switching conversations from the inbox replaces the open one; from anywhere else a
+    // conversation is pushed, so going back returns there.
+    void showChatReplacesOnlyTheChatOverTheInbox() {
+        AppRouter router;
+        QSignalSpy push(&router, &AppRouter::pushRequested);
+        QSignalSpy replace(&router, &AppRouter::replaceTopRequested);
+        router.go("/chats");
+        QCOMPARE(router.openRoomId(), QString());
+
+        router.showChat(AppRouter::chatLocation("a/1"));
+        QCOMPARE(router.openRoomId(), "a/1");
+        router.showChat(AppRouter::chatLocation("b"));
+        QCOMPARE(router.pages().size(), 2);
+        QCOMPARE(router.openRoomId(), "b");
+        QCOMPARE(push.size(), 1);
+        QCOMPARE(replace.size(), 1);
+        QCOMPARE(replace.last()[0].value<RoutePage>().properties.value("roomId"), "b");
+
+        router.push("/profile/bob");
+        QCOMPARE(router.openRoomId(), QString());
+        router.showChat(AppRouter::chatLocation("c"));
+        QCOMPARE(router.pages().size(), 4);
+        QVERIFY(router.back());
+        QCOMPARE(router.location(), "/profile/bob");
+    }
 };
 
 QTEST_GUILESS_MAIN(AppRouterTest)

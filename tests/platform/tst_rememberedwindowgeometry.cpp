@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QWindow>
 
+#include <algorithm>
 #include <memory>
 
 using zelk::RememberedWindowGeometry;
@@ -59,7 +60,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QVERIFY2(usableArea().contains(window.geometry()),
                  qPrintable(zelk::WindowPlacement::toText(window.geometry())));
-        QCOMPARE(window.width(), RememberedWindowGeometry::preferredSize.width());
+        QCOMPARE(window.width(),
+                 std::min(RememberedWindowGeometry::preferredSize.width(), usableArea().width()));
         QCOMPARE(window.height(), usableArea().height());
         QCOMPARE(window.minimumSize(), QSize(360, usableArea().height()));
     }

@@ -25,6 +25,8 @@ Rectangle {
     property var pasteHandler: null
 
     signal sendRequested
+    // Up in the empty input: the user wants to edit their last message.
+    signal lastMessageEditRequested
     signal pickFilesRequested
     signal pickMediaRequested
     signal voiceRecordingToggled
@@ -179,6 +181,7 @@ Rectangle {
                     TextArea.flickable: TextArea {
                         id: input
                         objectName: "composerInput"
+                        Accessible.name: "Сообщение"
                         focus: true
                         placeholderText: "Сообщение"
                         placeholderTextColor: Theme.colors.textSecondary
@@ -201,6 +204,11 @@ Rectangle {
                                 bar.composer.text = text
                         }
                         Keys.onPressed: event => {
+                            if (event.key === Qt.Key_Up && text.length === 0) {
+                                event.accepted = true
+                                bar.lastMessageEditRequested()
+                                return
+                            }
                             if (event.matches(StandardKey.Paste)) {
                                 event.accepted = bar.pasteHandler !== null && bar.pasteHandler()
                                 return
@@ -226,6 +234,9 @@ Rectangle {
                 Item {
                     id: emojiButton
                     objectName: "emojiButton"
+                    Accessible.role: Accessible.Button
+                    Accessible.name: "Эмодзи"
+                    Accessible.onPressAction: bar.toggleEmojiStrip()
                     anchors.right: parent.right
                     anchors.rightMargin: bar.actionsShown ? 6 : 14
                     anchors.bottom: parent.bottom
@@ -311,6 +322,9 @@ Rectangle {
 
                 Rectangle {
                     objectName: "sendButton"
+                    Accessible.role: Accessible.Button
+                    Accessible.name: "Отправить"
+                    Accessible.onPressAction: bar.send()
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     width: 36

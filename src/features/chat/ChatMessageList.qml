@@ -23,6 +23,12 @@ ListView {
     property bool pendingForce: false
 
     // Follows the bottom once the next layout is done; several requests in a row make one.
+    // Page Up (-1) and Page Down (1): most of a screen towards older or newer messages.
+    function scrollPage(step) {
+        const end = originY + contentHeight - height
+        contentY = Math.max(originY, Math.min(contentY + step * height * 0.85, end))
+    }
+
     function scrollToBottom(force, jump) {
         if (!force && !conversation.isNearBottom)
             return

@@ -3,6 +3,7 @@
 #include "core/Session.h"
 #include "features/chat/ChatComposer.h"
 #include "features/chat/ChatMessageListModel.h"
+#include "features/chat/ComposerDrafts.h"
 #include "features/chat/MessageOperations.h"
 #include "features/chat/RoomConnection.h"
 #include "features/chat/RoomKindRules.h"
@@ -158,6 +159,7 @@ private:
     ChatMessageListModel m_messages;
     RoomConnection m_connection;
     ChatComposer m_composer;
+    ComposerDrafts m_drafts{m_composer};
     RoomKindRules m_room;
     std::unique_ptr<RoomLiveUpdates> m_liveUpdates;
     // Each operation one at a time.

@@ -105,6 +105,10 @@ Item {
             }
         }
 
+        Accessible.role: Accessible.Button
+        Accessible.name: "Сведения о чате"
+        Accessible.onPressAction: if (bar.header.canAct) bar.header.activate()
+
         TapHandler {
             enabled: bar.header.canAct
             onTapped: bar.header.activate()
@@ -120,6 +124,7 @@ Item {
 
         CircleIconButton {
             objectName: "callButton"
+            Accessible.name: "Позвонить"
             enabled: false
             iconName: "phone"
             color: "transparent"
@@ -127,6 +132,7 @@ Item {
         }
         CircleIconButton {
             objectName: "videoCallButton"
+            Accessible.name: "Видеозвонок"
             enabled: false
             iconName: "videocam"
             color: "transparent"
@@ -134,6 +140,7 @@ Item {
         }
         CircleIconButton {
             objectName: "moreButton"
+            Accessible.name: "Ещё"
             iconName: "more"
             color: "transparent"
             iconColor: Theme.colors.textSecondary

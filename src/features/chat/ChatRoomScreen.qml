@@ -26,6 +26,17 @@ FocusScope {
 
     Keys.onEscapePressed: goBackToChats()
 
+    Shortcut {
+        sequences: [StandardKey.MoveToPreviousPage]
+        enabled: screen.activeFocus
+        onActivated: list.scrollPage(-1)
+    }
+    Shortcut {
+        sequences: [StandardKey.MoveToNextPage]
+        enabled: screen.activeFocus
+        onActivated: list.scrollPage(1)
+    }
+
     ChatRoomController {
         id: chat
         objectName: "chatRoomController"
@@ -84,6 +95,8 @@ FocusScope {
 
     Item {
         id: listArea
+        Accessible.role: Accessible.List
+        Accessible.name: "Сообщения"
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: topicsBarSlot.bottom
@@ -166,6 +179,7 @@ FocusScope {
         onSendRequested: chat.sendMessage()
         onPickFilesRequested: chat.attachments.pickFilesAndSendAttachments()
         onPickMediaRequested: chat.attachments.pickMediaAndSendAttachments()
+        onLastMessageEditRequested: actions.editLastOwnMessage()
         Component.onCompleted: focusInput()
     }
 

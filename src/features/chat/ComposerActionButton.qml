@@ -19,6 +19,9 @@ Item {
     signal pressEnded
     signal pressCancelled
 
+    Accessible.role: Accessible.Button
+    Accessible.name: label
+    Accessible.onPressAction: if (!inert) tapped()
     implicitWidth: 34
     implicitHeight: 42
 

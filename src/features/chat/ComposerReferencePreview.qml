@@ -83,6 +83,9 @@ Rectangle {
             name: "close"
             color: preview.darkSetting ? "#CABBAA" : "#8E8174"
         }
+        Accessible.role: Accessible.Button
+        Accessible.name: "Убрать"
+        Accessible.onPressAction: preview.dismissed()
         ToolTip.text: "Убрать"
         ToolTip.delay: 600
         ToolTip.visible: dismissHover.hovered

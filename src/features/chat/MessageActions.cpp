@@ -55,9 +55,7 @@ void MessageActions::showFor(const QString& messageId) {
         m_conversation ? m_conversation->messages()->find(messageId) : nullptr;
     if (!message)
         return;
-    const Session session = m_session ? m_session->state() : Session();
-    const bool own = !session.authToken.isEmpty() && message->senderId == session.userId &&
-                     !message->isDeleted() && !message->isPending;
+    const bool own = isOwnSettled(*message);
     m_messageId = messageId;
     m_canEdit = own && message->kind == "text"_L1;
     m_canDelete = own;
@@ -68,6 +66,25 @@ void MessageActions::showFor(const QString& messageId) {
     }
     emit targetChanged();
     emit sheetRequested();
+}
+
+bool MessageActions::isOwnSettled(const ChatMessage& message) const {
+    const Session session = m_session ? m_session->state() : Session();
+    return !session.authToken.isEmpty() && message.senderId == session.userId &&
+           !message.isDeleted() && !message.isPending;
+}
+
+bool MessageActions::editLastOwnMessage() {
+    if (!m_conversation)
+        return false;
+    const QList<ChatMessage>& oldestFirst = m_conversation->messages()->messages();
+    for (auto it = oldestFirst.crbegin(); it != oldestFirst.crend(); ++it) {
+        if (isOwnSettled(*it) && it->kind == "text"_L1) {
+            m_conversation->startEditingMessage(it->messageId);
+            return true;
+        }
+    }
+    return false;
 }
 
 void MessageActions::apply(const QString& result) {

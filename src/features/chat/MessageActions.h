@@ -56,6 +56,9 @@ public:
     // The sheet closed with `result`: "react:" and an emoji, "reply", "forward", "copy",
     // "edit" or "delete" (which asks for confirmation first).
     Q_INVOKABLE void apply(const QString& result);
+    // Up in an empty composer: edits the newest message of one's own that can be edited;
+    // false when there is none.
+    Q_INVOKABLE bool editLastOwnMessage();
     // Whether the link was a group invitation, now being joined; the caller opens any other.
     Q_INVOKABLE bool handleMessageLinkTap(const QString& link);
     // A tapped link: an invitation joins its group, anything else opens in the browser.
@@ -75,6 +78,8 @@ signals:
 
 private:
     QCoro::Task<> joinGroup(QString roomId, QString token);
+    // Sent by the signed-in user, settled and not deleted.
+    bool isOwnSettled(const ChatMessage& message) const;
 
     QPointer<SessionController> m_session;
     Clipboard& m_clipboard;

@@ -11,6 +11,10 @@ Item {
     property bool active
     signal clicked
 
+    Accessible.role: Accessible.Button
+    Accessible.name: label
+    Accessible.onPressAction: clicked()
+
     readonly property color tint: active ? Theme.colors.accent : Theme.colors.textSecondary
 
     Column {

@@ -8,12 +8,52 @@ Rectangle {
     id: screen
 
     color: Theme.colors.pageBackground
+    Accessible.role: Accessible.Pane
+    Accessible.name: "Сообщения"
+
+    // The keyboard's ways into the inbox.
+    function startSearch() {
+        if (!chats.searchOpen)
+            chats.toggleSearch()
+        searchField.forceActiveFocus()
+    }
+    function openNewContact() {
+        if (!chats.newContact.panelOpen)
+            chats.handleAction(ChatsController.NewContactAction)
+        loginField.forceActiveFocus()
+    }
+    function focusList() {
+        if (list.count === 0)
+            return
+        if (list.currentIndex < 0)
+            list.currentIndex = 0
+        list.forceActiveFocus()
+    }
+    // The room `step` rows away from `roomId` in the list shown; empty past either end.
+    function neighbourRoom(roomId, step) {
+        const rows = chats.rows
+        let row = -1
+        for (let i = 0; i < rows.count && row < 0; ++i) {
+            if (rows.contactAt(i).roomId === roomId)
+                row = i
+        }
+        const next = row < 0 ? (step > 0 ? 0 : rows.count - 1) : row + step
+        return next >= 0 && next < rows.count ? rows.contactAt(next).roomId : ""
+    }
+
+    Keys.onUpPressed: focusList()
+    Keys.onDownPressed: focusList()
+    Shortcut {
+        sequences: [StandardKey.Find]
+        enabled: screen.visible
+        onActivated: screen.startSearch()
+    }
 
     ChatsController {
         id: chats
         objectName: "chatsController"
         onKeyboardDismissRequested: screen.forceActiveFocus()
-        onChatRequested: location => AppContext.appRouter.push(location)
+        onChatRequested: location => AppContext.appRouter.showChat(location)
         onCreateGroupRequested: {
             if (AppContext.sessionProvider.state.isAuthenticated)
                 createGroupSheet.createObject(screen).open()
@@ -85,6 +125,7 @@ Rectangle {
             CircleIconButton {
                 id: searchButton
                 objectName: "searchButton"
+                Accessible.name: chats.searchOpen ? "Закрыть поиск" : "Поиск"
                 iconName: chats.searchOpen ? "close" : "search"
                 color: chats.searchOpen ? Theme.colors.accent : Theme.colors.surfaceMuted
                 iconColor: chats.searchOpen ? "white" : Theme.colors.textSecondary
@@ -93,6 +134,7 @@ Rectangle {
             CircleIconButton {
                 id: bellButton
                 objectName: "bellButton"
+                Accessible.name: "Уведомления"
                 iconName: "bell"
                 color: Theme.colors.surfaceMuted
                 iconColor: chats.unreadNotifications >= 1 ? Theme.colors.accent
@@ -128,6 +170,7 @@ Rectangle {
             CircleIconButton {
                 id: menuButton
                 objectName: "menuButton"
+                Accessible.name: "Меню"
                 iconName: "edit"
                 color: Theme.colors.accent
                 onClicked: actionsMenu.popup(this, width - actionsMenu.width, height + 6)
@@ -185,6 +228,9 @@ Rectangle {
                 width: 48
                 height: 48
                 radius: 24
+                Accessible.role: Accessible.Button
+                Accessible.name: "Открыть чат"
+                Accessible.onPressAction: chats.newContact.openDirectChat()
                 color: Theme.colors.accent
                 opacity: chats.newContact.opening.busy ? 0.6 : 1
 
@@ -235,6 +281,7 @@ Rectangle {
             onTextChanged: chats.searchText = text
             EnterKey.type: Qt.EnterKeySearch
             onVisibleChanged: if (visible) forceActiveFocus()
+            Keys.onDownPressed: screen.focusList()
 
             LineIcon {
                 anchors.left: parent.left
@@ -247,6 +294,9 @@ Rectangle {
             }
             LineIcon {
                 objectName: "clearSearch"
+                Accessible.role: Accessible.Button
+                Accessible.name: "Очистить поиск"
+                Accessible.onPressAction: searchField.clear()
                 anchors.right: parent.right
                 anchors.rightMargin: 14
                 anchors.verticalCenter: parent.verticalCenter
@@ -270,6 +320,8 @@ Rectangle {
 
                 Rectangle {
                     required property string modelData
+                    Accessible.role: Accessible.PageTab
+                    Accessible.name: modelData
                     required property int index
                     readonly property bool selected: chats.selectedTab === index
 
@@ -334,12 +386,23 @@ Rectangle {
             reuseItems: true
             boundsBehavior: Flickable.StopAtBounds
             onMovementStarted: screen.forceActiveFocus()
+            onCurrentIndexChanged: positionViewAtIndex(currentIndex, ListView.Contain)
+            Keys.onReturnPressed: openCurrent()
+            Keys.onEnterPressed: openCurrent()
+
+            function openCurrent() {
+                if (currentIndex >= 0)
+                    AppContext.appRouter.showChat(
+                        chats.chatLocationOf(chats.rows.contactAt(currentIndex).roomId))
+            }
 
             delegate: LightChatTile {
                 width: ListView.view.width
+                selected: roomId === AppContext.appRouter.openRoomId
+                keyboardCurrent: ListView.isCurrentItem && list.activeFocus
                 onTapped: roomId => {
                     screen.forceActiveFocus()
-                    AppContext.appRouter.push(chats.chatLocationOf(roomId))
+                    AppContext.appRouter.showChat(chats.chatLocationOf(roomId))
                 }
 
                 Rectangle {

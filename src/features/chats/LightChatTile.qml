@@ -19,11 +19,21 @@ Rectangle {
     required property color avatarColor
     required property string initials
     required property bool highlighted
+    // The conversation open beside the inbox in a wide window.
+    property bool selected: false
+    // The row the arrow keys are on.
+    property bool keyboardCurrent: false
 
     signal tapped(string roomId)
 
     height: 82
-    color: highlighted ? Theme.colors.highlightedTile : Theme.colors.pageBackground
+    Accessible.role: Accessible.ListItem
+    Accessible.name: unreadText.length > 0 ? title + ", непрочитанных: " + unreadText : title
+    Accessible.description: preview
+    Accessible.selected: selected
+    Accessible.onPressAction: tapped(roomId)
+    color: highlighted ? Theme.colors.highlightedTile
+                       : selected ? Theme.colors.surfaceMuted : Theme.colors.pageBackground
 
     Behavior on color {
         id: colorFade
@@ -33,6 +43,13 @@ Rectangle {
     // the same row fades.
     ListView.onPooled: colorFade.enabled = false
     ListView.onReused: colorFade.enabled = true
+
+    Rectangle {
+        visible: tile.selected
+        width: 3
+        height: parent.height
+        color: Theme.colors.accent
+    }
 
     ChatAvatar {
         id: avatar
@@ -109,6 +126,14 @@ Rectangle {
                 read: tile.tickAccent
             }
         }
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        visible: tile.keyboardCurrent
+        color: "transparent"
+        border.width: 2
+        border.color: Theme.colors.accent
     }
 
     TapHandler {

@@ -1,0 +1,171 @@
+#include "InboxScreenFixture.h"
+
+#include "core/AppRouter.h"
+#include "core/inbox/InboxListModel.h"
+#include "models/Contact.h"
+
+#include <QQmlContext>
+#include <QQmlProperty>
+#include <QTest>
+
+#include <algorithm>
+
+namespace {
+bool derivesFrom(const QObject* object, const char* className) {
+    for (const QMetaObject* meta = object->metaObject(); meta; meta = meta->superClass()) {
+        if (qstrcmp(meta->className(), className) == 0)
+            return true;
+    }
+    return false;
+}
+
+// Something a pointer or the keyboard acts on: a button, a field, or an item that takes taps.
+bool isControl(const QQuickItem* item) {
+    if (derivesFrom(item, "QQuickAbstractButton") || derivesFrom(item, "QQuickTextInput") ||
+        derivesFrom(item, "QQuickTextEdit") || derivesFrom(item, "QQuickMouseArea"))
+        return true;
+    const auto handlers = item->children();
+    return std::any_of(handlers.cbegin(), handlers.cend(), [](const QObject* child) {
+        return derivesFrom(child, "QQuickTapHandler") && child->property("enabled").toBool();
+    });
+}
+
+QString accessibleName(QQuickItem* item) {
+    return QQmlProperty(item, QStringLiteral("Accessible.name"), qmlContext(item))
+        .read()
+        .toString();
+}
+
+// The visible controls under `root` that a screen reader could not name.
+QStringList unnamedControls(QQuickItem* root) {
+    QStringList unnamed;
+    if (!root->isVisible())
+        return unnamed;
+    if (isControl(root) && accessibleName(root).trimmed().isEmpty()) {
+        QString path;
+        for (const QQuickItem* at = root; at && path.size() < 200; at = at->parentItem())
+            path += QString::fromLatin1(at->metaObject()->className()) + u'(' + at->objectName() +
+                    u") < ";
+        unnamed << path;
+    }
+    for (QQuickItem* child : root->childItems())
+        unnamed << unnamedControls(child);
+    return unnamed;
+}
+} // namespace
+
+using namespace Qt::Literals::StringLiterals;
+
+// The app's own pages on the demo service in a wide window, driven from the keyboard alone.
+class DesktopKeyboardTest : public QObject {
+    Q_OBJECT
+
+    zelk::test::InboxScreenFixture m_app;
+
+    QQuickWindow* window() { return m_app.window(); }
+    zelk::AppRouter& router() { return *m_app.context().appRouter(); }
+    QQuickItem* find(const char* name) {
+        return window()->contentItem()->findChild<QQuickItem*>(QString::fromLatin1(name));
+    }
+    QQuickItem* list() { return find("chatList"); }
+    QString roomAt(int row) {
+        auto* rows = list()->property("model").value<zelk::InboxListModel*>();
+        return rows && row < rows->count() ? rows->contactAt(row).roomId : QString();
+    }
+    bool focused(const char* name) {
+        QQuickItem* item = find(name);
+        return item && item->hasActiveFocus();
+    }
+    // The conversation beside the inbox.
+    QObject* conversation() {
+        QQuickItem* pane = find("conversationPane");
+        auto* screen = pane ? pane->property("item").value<QQuickItem*>() : nullptr;
+        return screen ? screen->findChild<QObject*>(u"chatRoomController"_s) : nullptr;
+    }
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::keyClick(window(), key, modifiers);
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_app.start());
+        for (QQuickItem* page : window()->contentItem()->childItems())
+            page->setVisible(true);
+        window()->resize(1280, 800);
+        QTRY_COMPARE(router().location(), u"/chats"_s);
+        QTRY_VERIFY(list() && list()->property("count").toInt() >= 3);
+    }
+
+    void arrowsAndEnterOpenARowAndAltArrowsSwitch() {
+        press(Qt::Key_K, Qt::ControlModifier);
+        QTRY_VERIFY(focused("searchField"));
+        press(Qt::Key_Down);
+        QTRY_VERIFY(list()->hasActiveFocus());
+        QCOMPARE(list()->property("currentIndex").toInt(), 0);
+        press(Qt::Key_Down);
+        QCOMPARE(list()->property("currentIndex").toInt(), 1);
+        press(Qt::Key_Return);
+        QTRY_COMPARE(router().openRoomId(), roomAt(1));
+
+        QTRY_VERIFY(conversation());
+        press(Qt::Key_Down, Qt::AltModifier);
+        QTRY_COMPARE(router().openRoomId(), roomAt(2));
+        press(Qt::Key_Up, Qt::AltModifier);
+        press(Qt::Key_Up, Qt::AltModifier);
+        QTRY_COMPARE(router().openRoomId(), roomAt(0));
+        QCOMPARE(router().pages().size(), 2);
+    }
+
+    // Escape closes the sheet first, then the conversation.
+    void escapeClosesTheSheetThenTheChat() {
+        router().showChat(zelk::AppRouter::chatLocation(roomAt(0)));
+        QTRY_VERIFY(conversation());
+        press(Qt::Key_F1);
+        QObject* sheet = window()->findChild<QObject*>(u"shortcutsSheet"_s);
+        QVERIFY(sheet);
+        QTRY_VERIFY(sheet->property("opened").toBool());
+        m_app.saveScreen(u"shortcut-sheet.png"_s);
+        press(Qt::Key_Escape);
+        QTRY_VERIFY(!sheet->property("visible").toBool());
+        QCOMPARE(router().openRoomId(), roomAt(0));
+        press(Qt::Key_Escape);
+        QTRY_COMPARE(router().location(), u"/chats"_s);
+    }
+
+    void ctrlNOpensTheNewContactPanel() {
+        press(Qt::Key_N, Qt::ControlModifier);
+        QTRY_VERIFY(focused("loginField"));
+        press(Qt::Key_Escape);
+    }
+
+    // Up in the empty composer takes back the message just sent for editing.
+    void upInAnEmptyComposerEditsTheLastOwnMessage() {
+        router().showChat(zelk::AppRouter::chatLocation(roomAt(0)));
+        QTRY_VERIFY(conversation() && !conversation()->property("isLoading").toBool());
+        auto* composer = conversation()->property("composer").value<QObject*>();
+        composer->setProperty("text", u"Проверка клавиш"_s);
+        QTRY_VERIFY(window()->activeFocusItem() &&
+                    window()->activeFocusItem()->property("text") == u"Проверка клавиш"_s);
+        press(Qt::Key_Return);
+        QTRY_COMPARE(composer->property("text").toString(), QString());
+        QTRY_VERIFY(!composer->property("isSending").toBool());
+        press(Qt::Key_Up);
+        QTRY_VERIFY(composer->property("isEditing").toBool());
+        QCOMPARE(composer->property("text").toString(), u"Проверка клавиш"_s);
+        composer->metaObject()->invokeMethod(composer, "cancelEditing");
+
+        // Every control of the inbox, the conversation and its composer has a name.
+        auto* frame = find("routerView")->property("currentItem").value<QQuickItem*>();
+        const QStringList unnamed = unnamedControls(frame);
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(u'\n')));
+
+        m_app.setDark(false);
+        m_app.saveScreen(u"two-panes-light.png"_s);
+        m_app.setDark(true);
+        m_app.saveScreen(u"two-panes-dark.png"_s);
+        m_app.setDark(false);
+    }
+};
+
+QTEST_MAIN(DesktopKeyboardTest)
+#include "tst_desktopkeyboard.moc"
