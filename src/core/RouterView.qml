@@ -15,7 +15,12 @@ StackView {
 
     readonly property int slideDuration: 300
     readonly property int fadeDuration: 150
-    readonly property bool wide: width >= 900
+    readonly property int wideWidth: 900
+    // Whether a conversation opened over the inbox goes beside it.
+    property bool wide: false
+    // Whether inbox frames are split; while the window narrows it stays on until the
+    // conversation beside the inbox is gone, so no screen is ever squeezed to nothing.
+    property bool splitPanes: false
 
     function topSlides() {
         return slidingPages.length > 0 && slidingPages[slidingPages.length - 1];
@@ -24,7 +29,7 @@ StackView {
     // Whether `page` goes beside the inbox frame on top rather than over it.
     function docksBesideInbox(page) {
         return wide && page.screen === "ChatRoomScreen" && currentItem !== null
-            && currentItem.split && currentItem.sidePage === null
+            && currentItem.page.screen === "ChatsScreen" && currentItem.sidePage === null
     }
 
     function place(page, operation) {
@@ -41,7 +46,7 @@ StackView {
         }
         replaceEnter = fadeIn
         replaceExit = fadeOut
-        slidingPages = slidingPages.slice(0, -1).concat([false])
+        slidingPages = slidingPages.slice(0, -1).concat([page.sliding])
         replace(currentItem, frame, { page: page })
     }
 
@@ -59,7 +64,7 @@ StackView {
         for (let i = 0; i < depth; ++i) {
             const inbox = get(i, StackView.DontLoad)
             const next = i + 1 < depth ? get(i + 1, StackView.DontLoad) : null
-            const docksNext = wide && inbox.split && next !== null
+            const docksNext = wide && inbox.page.screen === "ChatsScreen" && next !== null
                 && next.page.screen === "ChatRoomScreen"
             if (inbox.sidePage !== null || docksNext) {
                 pop(inbox, StackView.Immediate)
@@ -75,7 +80,16 @@ StackView {
         }
     }
 
-    onWideChanged: relayout()
+    onWidthChanged: {
+        const nowWide = width >= wideWidth
+        if (nowWide === wide)
+            return
+        wide = nowWide
+        if (nowWide)
+            splitPanes = true
+        relayout()
+        splitPanes = nowWide
+    }
 
     function show(page, replacing, operation) {
         const entering = page.sliding ? slideIn : fadeIn;
@@ -114,7 +128,7 @@ StackView {
         id: frame
 
         RouterFrame {
-            split: view.wide && page.screen === "ChatsScreen"
+            split: view.splitPanes && page.screen === "ChatsScreen"
             paneWidth: inboxWidth
         }
     }

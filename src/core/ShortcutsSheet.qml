@@ -8,7 +8,6 @@ ZelkDialog {
 
     title: "Сочетания клавиш"
     width: Math.min(520, Overlay.overlay ? Overlay.overlay.width - 32 : 520)
-    Accessible.name: title
 
     readonly property var keys: [
         ["Ctrl+K", "Поиск по чатам"],

@@ -15,6 +15,7 @@
 namespace zelk {
 
 class ChatRoomController;
+struct ChatMessage;
 class Clipboard;
 class InboxController;
 class PendingOperation;

@@ -45,7 +45,7 @@ QStringList unnamedControls(QQuickItem* root) {
         QString path;
         for (const QQuickItem* at = root; at && path.size() < 200; at = at->parentItem())
             path += QString::fromLatin1(at->metaObject()->className()) + u'(' + at->objectName() +
-                    u") < ";
+                    QStringLiteral(") < ");
         unnamed << path;
     }
     for (QQuickItem* child : root->childItems())
@@ -64,8 +64,16 @@ class DesktopKeyboardTest : public QObject {
 
     QQuickWindow* window() { return m_app.window(); }
     zelk::AppRouter& router() { return *m_app.context().appRouter(); }
-    QQuickItem* find(const char* name) {
-        return window()->contentItem()->findChild<QQuickItem*>(QString::fromLatin1(name));
+    QQuickItem* find(const char* name) { return findShown(window()->contentItem(), name); }
+    // Pages are found through the visual tree: a loaded screen's object parent is elsewhere.
+    static QQuickItem* findShown(QQuickItem* root, const char* name) {
+        if (root->objectName() == QLatin1String(name))
+            return root;
+        for (QQuickItem* child : root->childItems()) {
+            if (QQuickItem* found = findShown(child, name))
+                return found;
+        }
+        return nullptr;
     }
     QQuickItem* list() { return find("chatList"); }
     QString roomAt(int row) {
@@ -93,7 +101,9 @@ private slots:
             page->setVisible(true);
         window()->resize(1280, 800);
         QTRY_COMPARE(router().location(), u"/chats"_s);
-        QTRY_VERIFY(list() && list()->property("count").toInt() >= 3);
+        QTRY_VERIFY2(list() && list()->property("count").toInt() >= 3,
+                     qPrintable(router().location() + u' ' +
+                                (list() ? list()->property("count").toString() : u"none"_s)));
     }
 
     void arrowsAndEnterOpenARowAndAltArrowsSwitch() {
@@ -149,13 +159,14 @@ private slots:
         press(Qt::Key_Return);
         QTRY_COMPARE(composer->property("text").toString(), QString());
         QTRY_VERIFY(!composer->property("isSending").toBool());
-        press(Qt::Key_Up);
-        QTRY_VERIFY(composer->property("isEditing").toBool());
+        // Until the service has the message it is still pending, and Up passes it by.
+        QTRY_VERIFY((press(Qt::Key_Up), composer->property("isEditing").toBool()));
         QCOMPARE(composer->property("text").toString(), u"Проверка клавиш"_s);
         composer->metaObject()->invokeMethod(composer, "cancelEditing");
 
         // Every control of the inbox, the conversation and its composer has a name.
         auto* frame = find("routerView")->property("currentItem").value<QQuickItem*>();
+        QVERIFY(isControl(find("searchButton")) && isControl(find("composerInput")));
         const QStringList unnamed = unnamedControls(frame);
         QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(u'\n')));
 
