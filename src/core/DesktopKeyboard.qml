@@ -45,7 +45,7 @@ Item {
         onActivated: keyboard.onInbox(inbox => inbox.startSearch())
     }
     Shortcut {
-        sequences: [StandardKey.New]
+        sequences: ["Ctrl+N"]
         onActivated: keyboard.onInbox(inbox => inbox.openNewContact())
     }
     Shortcut {

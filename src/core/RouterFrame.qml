@@ -14,7 +14,7 @@ Rectangle {
     required property RememberedPaneWidth paneWidth
     // The conversation shown beside the inbox; null when none is open.
     property var sidePage: null
-    readonly property Item screen: screenLoader.item
+    readonly property QtObject screen: screenLoader.item
 
     color: Theme.colors.pageBackground
 

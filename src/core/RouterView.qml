@@ -26,33 +26,36 @@ StackView {
         return slidingPages.length > 0 && slidingPages[slidingPages.length - 1];
     }
 
+    // The top frame, with its page and the conversation beside it.
+    readonly property var topFrame: currentItem
+
     // Whether `page` goes beside the inbox frame on top rather than over it.
     function docksBesideInbox(page) {
-        return wide && page.screen === "ChatRoomScreen" && currentItem !== null
-            && currentItem.page.screen === "ChatsScreen" && currentItem.sidePage === null
+        return wide && page.screen === "ChatRoomScreen" && topFrame !== null
+            && topFrame.page.screen === "ChatsScreen" && topFrame.sidePage === null
     }
 
     function place(page, operation) {
         if (docksBesideInbox(page))
-            currentItem.sidePage = page
+            topFrame.sidePage = page
         else
             show(page, false, operation)
     }
 
     function replaceTop(page) {
-        if (currentItem.sidePage !== null) {
-            currentItem.sidePage = page
+        if (topFrame.sidePage !== null) {
+            topFrame.sidePage = page
             return
         }
         replaceEnter = fadeIn
         replaceExit = fadeOut
         slidingPages = slidingPages.slice(0, -1).concat([page.sliding])
-        replace(currentItem, frame, { page: page })
+        replace(topFrame, frame, { page: page })
     }
 
     function closeTop() {
-        if (currentItem !== null && currentItem.sidePage !== null)
-            currentItem.sidePage = null
+        if (topFrame !== null && topFrame.sidePage !== null)
+            topFrame.sidePage = null
         else
             removeTop()
     }
@@ -73,7 +76,7 @@ StackView {
                 const pages = router.pageList
                 for (let p = firstPage + 1; p < pages.length; ++p)
                     place(pages[p], StackView.Immediate)
-                currentItem.takeFocus()
+                topFrame.takeFocus()
                 return
             }
             firstPage += 1

@@ -53,14 +53,13 @@ ZelkDialog {
         }
     }
 
-    footer: DialogButtonBox {
-        alignment: Qt.AlignRight
-        background: null
+    footer: Row {
+        layoutDirection: Qt.RightToLeft
         padding: 16
 
         ZelkTextButton {
             text: "Закрыть"
-            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            onClicked: sheet.close()
         }
     }
 }

@@ -27,12 +27,12 @@ FocusScope {
     Keys.onEscapePressed: goBackToChats()
 
     Shortcut {
-        sequences: [StandardKey.MoveToPreviousPage]
+        sequences: ["PgUp"]
         enabled: screen.activeFocus
         onActivated: list.scrollPage(-1)
     }
     Shortcut {
-        sequences: [StandardKey.MoveToNextPage]
+        sequences: ["PgDown"]
         enabled: screen.activeFocus
         onActivated: list.scrollPage(1)
     }

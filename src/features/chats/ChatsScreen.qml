@@ -44,7 +44,7 @@ Rectangle {
     Keys.onUpPressed: focusList()
     Keys.onDownPressed: focusList()
     Shortcut {
-        sequences: [StandardKey.Find]
+        sequences: ["Ctrl+F"]
         enabled: screen.visible
         onActivated: screen.startSearch()
     }
