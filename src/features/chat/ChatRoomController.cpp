@@ -57,7 +57,9 @@ void ChatRoomController::setRoomId(const QString& roomId) {
     if (starting && !roomId.isEmpty()) {
         // A user id names someone only on its own service.
         if (const QString userId = session().userId; !userId.isEmpty())
-            m_drafts.open(AppContext::current().serverUrl().toString() + u' ' + userId, roomId);
+            m_drafts.open((m_apiClient ? m_apiClient->baseUrl().toString() : QString()) + u' ' +
+                              userId,
+                          roomId);
         m_liveUpdates = std::make_unique<RoomLiveUpdates>(*this);
         loadMessages();
     }
