@@ -27,4 +27,4 @@ list(APPEND ZELK_QML_FILES
     widgets/DeliveryStatusBadge.qml
     widgets/ProgressArc.qml
 )
-list(APPEND ZELK_QML_FILES widgets/IconToolButton.qml)
+list(APPEND ZELK_QML_FILES widgets/IconToolButton.qml widgets/IconOutlinedButton.qml)

@@ -26,7 +26,8 @@ ChatRoomController::ChatRoomController(QObject* parent)
     , m_room(m_inbox)
     , m_loading(newOperation())
     , m_loadingOlder(newOperation())
-    , m_refreshing(newOperation()) {
+    , m_refreshing(newOperation())
+    , m_creatingTopic(newOperation()) {
     connect(m_loadingOlder, &PendingOperation::busyChanged, this,
             &ChatRoomController::isLoadingOlderChanged);
     connect(&m_connection, &RoomConnection::notice, this, &ChatRoomController::showRealtimeNotice);
@@ -138,10 +139,16 @@ QCoro::Task<> ChatRoomController::loadAll(Session session) {
     const MessagesApi messagesApi = api();
     auto topics = m_loading->guard(m_room.loadGroupTopicsIfNeeded(messagesApi, session));
     co_await std::move(topics);
-    auto fetch = m_loading->guard(messagesApi.fetchMessages(
-        m_roomId, session.authToken,
-        {.limit = pageSize, .topicId = m_room.topicIdForRequests().value_or(QString())}));
-    const QList<ChatMessage> page = co_await std::move(fetch);
+    QList<ChatMessage> page;
+    QString topicId;
+    // A topic chosen while a page was on its way is fetched in its place.
+    do {
+        topicId = m_room.activeTopicId();
+        auto fetch = m_loading->guard(messagesApi.fetchMessages(
+            m_roomId, session.authToken,
+            {.limit = pageSize, .topicId = m_room.topicIdForRequests().value_or(QString())}));
+        page = co_await std::move(fetch);
+    } while (topicId != m_room.activeTopicId());
     m_messages.setMessages(page);
     setHasMore(page.size() == pageSize);
     setLoading(false);
@@ -167,12 +174,15 @@ void ChatRoomController::loadOlderMessages() {
 
 QCoro::Task<> ChatRoomController::loadOlder(Session session, QString before) {
     const MessagesApi messagesApi = api();
+    const QString topicId = m_room.activeTopicId();
     auto fetch = m_loadingOlder->guard(
         messagesApi.fetchMessages(m_roomId, session.authToken,
                                   {.before = before,
                                    .limit = pageSize,
                                    .topicId = m_room.topicIdForRequests().value_or(QString())}));
     const QList<ChatMessage> page = co_await std::move(fetch);
+    if (topicId != m_room.activeTopicId())
+        co_return; // another topic is shown now
     m_messages.mergeOlderPage(page);
     setHasMore(page.size() == pageSize);
 }
@@ -196,10 +206,13 @@ void ChatRoomController::refreshOnReturnToForeground(bool foreground) {
 
 QCoro::Task<> ChatRoomController::refreshAll(Session session) {
     const MessagesApi messagesApi = api();
+    const QString topicId = m_room.activeTopicId();
     auto fetch = m_refreshing->guard(messagesApi.fetchMessages(
         m_roomId, session.authToken,
         {.limit = pageSize, .topicId = m_room.topicIdForRequests().value_or(QString())}));
     const QList<ChatMessage> page = co_await std::move(fetch);
+    if (topicId != m_room.activeTopicId())
+        co_return; // another topic is shown now
     m_messages.setMessages(page);
     setHasMore(page.size() == pageSize);
     setErrorText({});
@@ -254,6 +267,45 @@ void ChatRoomController::publishRoomActivityStatus(const QString& status, const 
 void ChatRoomController::refreshInbox() {
     if (m_inbox)
         startDetached(m_inbox->refresh(), u"refreshing the inbox"_s);
+}
+
+// Group topics
+
+void ChatRoomController::selectTopic(const QString& topicId) {
+    const QString id = topicId.isEmpty() ? u"general"_s : topicId;
+    if (id == m_room.activeTopicId())
+        return;
+    showTopic(id);
+}
+
+void ChatRoomController::showTopic(const QString& topicId) {
+    m_room.setActiveTopicId(topicId);
+    m_messages.setMessages({});
+    setHasMore(true);
+    if (m_loading->busy())
+        setLoading(true); // the load under way fetches the new topic instead
+    else
+        loadMessages();
+}
+
+void ChatRoomController::createTopic(const QString& title) {
+    const QString trimmed = title.trimmed();
+    const Session current = session();
+    if (trimmed.isEmpty() || current.authToken.isEmpty() || m_roomId.isEmpty())
+        return;
+    m_creatingTopic->run([this, trimmed, current] { return addTopic(trimmed, current); },
+                         [](std::exception_ptr failure) {
+                             return failureLine(u"Не удалось создать тему: "_s, failure);
+                         });
+}
+
+QCoro::Task<> ChatRoomController::addTopic(QString title, Session session) {
+    const MessagesApi messagesApi = api();
+    auto creating =
+        m_creatingTopic->guard(messagesApi.createGroupTopic(m_roomId, title, session.authToken));
+    const GroupTopic topic = co_await std::move(creating);
+    m_room.appendTopic(topic);
+    showTopic(topic.topicId);
 }
 
 } // namespace zelk

@@ -45,7 +45,8 @@ class SessionController;
 //   RoomLiveUpdates  the handlers of the room's live events
 //   here        `_isLoading`, `_isLoadingOlder`, `_hasMore`, `_errorText` (the one line under
 //               the list), loading and paging, the reload on return to the foreground, read
-//               marks and what the inbox is told.
+//               marks, what the inbox is told, and switching and creating topics
+//               (`_selectTopic`, `_createTopic`).
 // Scrolling is the list view's: it sets `isNearBottom` and follows `scrollToBottomRequested`.
 class ZELKCORE_EXPORT ChatRoomController : public QObject {
     Q_OBJECT
@@ -111,6 +112,11 @@ public:
     }
     MessageOperations* operations() { return &m_operations; }
 
+    // Group topics: show another topic ("" is the general one), or create one titled `title`
+    // (trimmed; a blank one does nothing) and show it.
+    Q_INVOKABLE void selectTopic(const QString& topicId);
+    Q_INVOKABLE void createTopic(const QString& title);
+
     // For the conversation's parts.
     Session session() const;
     MessagesApi api() const;
@@ -151,6 +157,8 @@ private:
     QCoro::Task<> ackVisibleMessages(QList<ChatMessage> page, Session session);
     QCoro::Task<> markRoomRead(Session session);
     void refreshOnReturnToForeground(bool foreground);
+    QCoro::Task<> addTopic(QString title, Session session);
+    void showTopic(const QString& topicId);
 
     QPointer<ApiClient> m_apiClient;
     QPointer<SessionController> m_session;
@@ -166,6 +174,7 @@ private:
     PendingOperation* m_loading;
     PendingOperation* m_loadingOlder;
     PendingOperation* m_refreshing;
+    PendingOperation* m_creatingTopic;
     MessageOperations m_operations{*this};
     ChatAttachments m_attachments{*this};
     bool m_isLoading = true;

@@ -38,6 +38,11 @@ QVariantList RoomKindRules::topicList() const {
     return toVariantList(m_topics);
 }
 
+void RoomKindRules::appendTopic(const GroupTopic& topic) {
+    m_topics.append(topic);
+    emit topicsChanged();
+}
+
 bool RoomKindRules::isMessageInActiveTopic(const ChatMessage& message) const {
     return isMessageInTopic(message, isGroupRoom(), m_activeTopicId);
 }

@@ -47,6 +47,8 @@ public:
     QString activeTopicId() const { return m_activeTopicId; }
     void setActiveTopicId(const QString& topicId);
     QVariantList topicList() const;
+    // A topic created while the conversation is open, after the loaded ones.
+    void appendTopic(const GroupTopic& topic);
     bool isLoadingTopics() const { return m_isLoadingTopics; }
     bool botReplyPending() const { return m_botReplyPending; }
 

@@ -37,8 +37,8 @@ InboxScreenFixture::~InboxScreenFixture() {
     m_context.reset();
 }
 
-bool InboxScreenFixture::start() {
-    const TestUser demo = m_server->signIn(u"demo"_s, u"zelk-demo"_s);
+bool InboxScreenFixture::start(const QString& userId) {
+    const TestUser demo = m_server->signIn(userId, u"zelk-demo"_s);
     SessionController* session = m_context->sessionProvider();
     if (!QTest::qWaitFor([session] { return session->state().hasRestored; }))
         return failed("the stored session was never restored");

@@ -15,16 +15,17 @@
 
 namespace zelk::test {
 
-// The app's window on the demo service, signed in as "demo" in the light theme, with the
-// inbox and the notifications loaded: the ground the inbox screen tests put their screens
-// on. Only the screens made here take taps and keys, not the app's own pages.
+// The app's window on the demo service, signed in as "demo" (or another demo person) in the
+// light theme, with the inbox and the notifications loaded: the ground the inbox screen tests
+// put their screens on. Only the screens made here take taps and keys, not the app's own pages.
 class InboxScreenFixture {
 public:
     InboxScreenFixture();
     ~InboxScreenFixture();
 
-    // Signs in, opens the window and loads the inbox; false with a warning when a step fails.
-    bool start();
+    // Signs in as `userId` (a demo person), opens the window and loads the inbox; false with a
+    // warning when a step fails.
+    bool start(const QString& userId = QStringLiteral("demo"));
 
     AppContext& context() { return *m_context; }
     TestServer& server() { return *m_server; }
@@ -38,6 +39,8 @@ public:
     std::unique_ptr<QQuickItem> create(const QString& path, const QVariantMap& properties = {});
     // The inbox screen.
     std::unique_ptr<QQuickItem> createInbox();
+    // The engine the window runs on, for screens written inline by a test.
+    QQmlEngine* engine() const { return m_engine.get(); }
 
     // Whether the app's own page stack has finished its transition (a shown page then takes
     // the keyboard, which must not happen in the middle of a test's own screen).
