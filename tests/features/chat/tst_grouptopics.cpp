@@ -17,10 +17,13 @@ using namespace zelk::test;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+// The group's own topics, without the general one the service lists too.
 QStringList topicTitles(ChatRoomController& room) {
     QStringList titles;
-    for (const QVariant& topic : room.room()->topicList())
-        titles.append(topic.value<GroupTopic>().title);
+    for (const QVariant& topic : room.room()->topicList()) {
+        if (topic.value<GroupTopic>().topicId != u"general"_s)
+            titles.append(topic.value<GroupTopic>().title);
+    }
     return titles;
 }
 
@@ -115,7 +118,7 @@ private slots:
 
         room->createTopic(u"  Кино "_s);
         QTRY_COMPARE(topicTitles(*room), (QStringList{u"Книги"_s, u"Кино"_s}));
-        const QString film = room->room()->topicList().at(1).value<GroupTopic>().topicId;
+        const QString film = room->room()->topicList().constLast().value<GroupTopic>().topicId;
         QCOMPARE(room->room()->activeTopicId(), film);
         QVERIFY(loaded(*room));
         QCOMPARE(room->messages()->count(), 0);
