@@ -139,23 +139,29 @@ QCoro::Task<> ChatRoomController::loadAll(Session session) {
     const MessagesApi messagesApi = api();
     auto topics = m_loading->guard(m_room.loadGroupTopicsIfNeeded(messagesApi, session));
     co_await std::move(topics);
-    QList<ChatMessage> page;
+    // A topic chosen at any await below (a page on its way, the join, the read mark) is
+    // loaded in its place before the load ends; a page of the topic left is never shown.
+    bool joined = false;
     QString topicId;
-    // A topic chosen while a page was on its way is fetched in its place.
     do {
         topicId = m_room.activeTopicId();
         auto fetch = m_loading->guard(messagesApi.fetchMessages(
             m_roomId, session.authToken,
             {.limit = pageSize, .topicId = m_room.topicIdForRequests().value_or(QString())}));
-        page = co_await std::move(fetch);
+        const QList<ChatMessage> page = co_await std::move(fetch);
+        if (topicId != m_room.activeTopicId())
+            continue;
+        m_messages.setMessages(page);
+        setHasMore(page.size() == pageSize);
+        setLoading(false);
+        if (!joined) {
+            auto joining = m_loading->guard(m_connection.connectRealtime(session, true));
+            co_await std::move(joining);
+            joined = true;
+        }
+        auto reading = m_loading->guard(ackVisibleMessages(page, session));
+        co_await std::move(reading);
     } while (topicId != m_room.activeTopicId());
-    m_messages.setMessages(page);
-    setHasMore(page.size() == pageSize);
-    setLoading(false);
-    auto joining = m_loading->guard(m_connection.connectRealtime(session, true));
-    co_await std::move(joining);
-    auto reading = m_loading->guard(ackVisibleMessages(page, session));
-    co_await std::move(reading);
     emit scrollToBottomRequested(true, true);
 }
 

@@ -20,8 +20,12 @@ FocusScope {
             router.go("/chats")
     }
 
-    // The group's sheet (topics, members, invitation link) opens here.
+    // The group's sheet (members, invitation link), made afresh at each opening so that its
+    // inputs and management mode start over.
     function showGroupInfoSheet(title) {
+        groupSheetLoader.headerTitle = title
+        groupSheetLoader.active = true
+        groupSheetLoader.item.open()
     }
 
     Keys.onEscapePressed: goBackToChats()
@@ -91,6 +95,15 @@ FocusScope {
         anchors.right: parent.right
         anchors.top: headerBar.bottom
         visible: chat.room.isGroupRoom
+
+        Loader {
+            width: parent.width
+            active: chat.room.isGroupRoom
+            sourceComponent: GroupTopicsBar {
+                objectName: "groupTopicsBar"
+                controller: chat
+            }
+        }
     }
 
     Item {
@@ -216,6 +229,20 @@ FocusScope {
         function showFor(text, durationMs) {
             duration = durationMs
             show(text)
+        }
+    }
+
+    Loader {
+        id: groupSheetLoader
+        property string headerTitle
+        active: false
+        sourceComponent: GroupInfoSheet {
+            objectName: "groupInfoSheet"
+            parent: Overlay.overlay
+            roomId: screen.roomId
+            headerTitle: groupSheetLoader.headerTitle
+            onClosed: groupSheetLoader.active = false
+            onProfileRequested: userId => AppContext.appRouter.push("/profile/" + encodeURIComponent(userId))
         }
     }
 

@@ -487,6 +487,38 @@ private slots:
         m_app->setDark(false);
     }
 
+    // The demo group, owned by "demo": its topics bar under the header, and its sheet from
+    // the header.
+    void groupShowsItsTopicsAndOpensItsSheet() {
+        const QList<Contact> rows = m_app->inbox()->contacts();
+        const auto group = std::find_if(rows.cbegin(), rows.cend(),
+                                        [](const Contact& row) { return row.kind == u"group"_s; });
+        QVERIFY(group != rows.cend());
+        auto screen = openRoom(group->roomId);
+        QVERIFY(screen);
+        QQuickItem* chips = nullptr;
+        QTRY_VERIFY((chips = drawn(u"topicChips"_s)));
+        QTRY_COMPARE(chips->property("count").toInt(), 3); // "Общее", "Релизы", "Дизайн"
+
+        auto* header = screen->findChild<ChatRoomHeader*>(u"chatRoomHeader"_s);
+        QTRY_VERIFY(header->canAct());
+        m_app->tap(screen->findChild<QQuickItem*>(u"headerIdentity"_s));
+        QQuickItem* heading = nullptr;
+        QTRY_VERIFY((heading = drawn(u"sheetHeading"_s)));
+        QCOMPARE(heading->property("text").toString(), u"Информация о группе"_s);
+        QTRY_VERIFY(drawn(u"memberTile"_s));
+        QVERIFY(drawn(u"manageButton"_s));
+        m_app->saveScreen(u"chat-group-sheet-light.png"_s);
+        m_app->setDark(true);
+        m_app->saveScreen(u"chat-group-sheet-dark.png"_s);
+        m_app->setDark(false);
+        // Escape closes the sheet, not the conversation.
+        const QString location = m_app->context().appRouter()->location();
+        QTest::keyClick(m_app->window(), Qt::Key_Escape);
+        QTRY_VERIFY(!drawn(u"sheetHeading"_s));
+        QCOMPARE(m_app->context().appRouter()->location(), location);
+    }
+
     void invitationLinkJoinsTheGroupAndOpensIt() {
         const QString group = m_http->createGroup(m_anna, {}, u"Клуб"_s);
         QVERIFY(!group.isEmpty());

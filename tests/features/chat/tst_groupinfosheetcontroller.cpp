@@ -1,11 +1,14 @@
 #include "ChatPerson.h"
 
 #include "api/RoomsApi.h"
+#include "core/AppRouter.h"
 #include "core/inbox/InboxController.h"
 #include "features/chat/BotRules.h"
+#include "features/chat/MessageActions.h"
 #include "features/chat/groups/GroupInfoSheetController.h"
 #include "features/chat/groups/GroupInviteLink.h"
 #include "platform/Clipboard.h"
+#include "platform/InMemoryUrlOpener.h"
 #include "support/AwaitTask.h"
 #include "support/TwoUserFixture.h"
 #include "widgets/cropper/SquareImageCropperController.h"
@@ -148,7 +151,8 @@ private slots:
 
         QSignalSpy crops(sheet.get(), &GroupInfoSheetController::cropRequested);
         sheet->pickAvatarFile(QUrl::fromLocalFile(path));
-        QVERIFY(crops.wait(15000));
+        // A read that finishes at once asks for the cropper before the call returns.
+        QTRY_COMPARE_WITH_TIMEOUT(crops.size(), 1, 15000);
         QCOMPARE(crops.at(0).at(1).toString(), u"Обрезать фото группы"_s);
 
         SquareImageCropperController cropper;
@@ -157,7 +161,7 @@ private slots:
         QTRY_VERIFY(cropper.isDecoded());
         QSignalSpy cropped(&cropper, &SquareImageCropperController::cropped);
         cropper.crop();
-        QVERIFY(cropped.wait(15000));
+        QTRY_COMPARE_WITH_TIMEOUT(cropped.size(), 1, 15000);
 
         sheet->uploadAvatar(cropped.at(0).at(0).toByteArray());
         QVERIFY(sheet->isBusy());
@@ -283,14 +287,20 @@ private slots:
         const QString link = m_bob->context().clipboard().text();
         QCOMPARE(link, m_service->server.baseUrl().toString() + u"/?joinGroup="_s + m_groupId);
 
-        // Carol opens the link: the id in its query joins her to the group.
-        const QUrl opened(link);
-        QCOMPARE(opened.host(), m_service->server.baseUrl().host());
-        const QString invited = QUrlQuery(opened).queryItemValue(u"joinGroup"_s);
+        // Carol taps the link in a conversation of hers: it joins her and opens the group.
         ChatPerson carol(m_service->server.baseUrl(), m_carol);
-        const RoomsApi& rooms = *carol.context().roomsApiProvider();
-        const OpenedRoom joined = awaitValue(rooms.joinGroupByInvite(invited, m_carol.token));
-        QCOMPARE(joined.roomId, m_groupId);
+        AppContext::setCurrent(&carol.context());
+        MessageActions actions;
+        AppContext::setCurrent(nullptr);
+        QSignalSpy opened(&actions, &MessageActions::chatRequested);
+        QSignalSpy joinNotices(&actions, &MessageActions::noticeRequested);
+        actions.openLink(link);
+        QTRY_COMPARE(opened.size(), 1);
+        QCOMPARE(opened.at(0).at(0).toString(), AppRouter::chatLocation(m_groupId));
+        QCOMPARE(joinNotices.at(0).at(0).toString(), u"Вы вступили в Команда"_s);
+        // The link is the app's own, not handed to the browser.
+        QCOMPARE(static_cast<InMemoryUrlOpener*>(carol.context().urlOpener())->opened(),
+                 QList<QUrl>());
         sheet->load();
         QTRY_VERIFY(!sheet->isLoadingGroup() && memberIds(*sheet).contains(m_carol.userId));
     }

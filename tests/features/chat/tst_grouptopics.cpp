@@ -110,6 +110,24 @@ private slots:
         QCOMPARE(texts(*room), QStringList{u"про книги"_s});
     }
 
+    // A topic chosen the moment the first page is shown, while the room is still being joined,
+    // is loaded once the join is over; the general topic's messages do not come back.
+    void aTopicChosenWhileJoiningWins() {
+        auto room = m_alice->open(m_group);
+        ChatRoomController* opened = room.get();
+        const QString books = m_books;
+        const QMetaObject::Connection onShown =
+            connect(opened, &ChatRoomController::isLoadingChanged, opened, [opened, books] {
+                if (!opened->isLoading())
+                    opened->selectTopic(books);
+            });
+        QTRY_VERIFY(room->connection()->isRealtimeConnected());
+        QVERIFY(loaded(*room));
+        disconnect(onShown);
+        QCOMPARE(room->room()->activeTopicId(), m_books);
+        QCOMPARE(texts(*room), QStringList{u"про книги"_s});
+    }
+
     void aNewTopicBecomesTheOneShown() {
         auto room = m_alice->openJoined(m_group);
         room->createTopic(u"   "_s);

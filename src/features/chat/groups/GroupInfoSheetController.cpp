@@ -10,26 +10,15 @@
 #include "core/inbox/InboxController.h"
 #include "features/chat/ChatFailureText.h"
 #include "features/chat/groups/GroupInviteLink.h"
+#include "media/LocalFiles.h"
 #include "platform/Clipboard.h"
 #include "widgets/ContactAvatar.h"
 
-#include <QCoroFuture>
-#include <QFile>
 #include <QFileInfo>
-#include <QtConcurrent/QtConcurrentRun>
 
 using namespace Qt::StringLiterals;
 
 namespace zelk {
-
-namespace {
-QByteArray readWholeFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-} // namespace
 
 GroupInfoSheetController::GroupInfoSheetController(QObject* parent)
     : GroupInfoSheetController(AppContext::current(), parent) {}
@@ -199,8 +188,13 @@ void GroupInfoSheetController::pickAvatarFile(const QUrl& file) {
 
 QCoro::Task<> GroupInfoSheetController::readAvatarFile(QString path) {
     QPointer self = this;
-    auto reading = QtConcurrent::run([path] { return readWholeFile(path); });
-    const QByteArray bytes = co_await std::move(reading);
+    QByteArray bytes;
+    try {
+        auto reading = readLocalFile(path);
+        bytes = co_await std::move(reading);
+    } catch (const LocalFileFailure&) {
+        // A missing or unreadable file is named like an empty one.
+    }
     if (!self)
         co_return;
     if (bytes.isEmpty()) {

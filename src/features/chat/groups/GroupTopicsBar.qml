@@ -9,7 +9,7 @@ Item {
 
     required property ChatRoomController controller
 
-    implicitHeight: 48
+    implicitHeight: 40
 
     GroupTopicChips {
         id: chips
