@@ -11,7 +11,7 @@ packages=(
     qml6-module-qtquick-controls qml6-module-qtquick-layouts qml6-module-qtquick-window
     qml6-module-qtquick-templates qml6-module-qtquick-dialogs qml6-module-qtqml-workerscript
     qml6-module-qtmultimedia qml6-module-qtquick-shapes qml6-module-qt5compat-graphicaleffects
-    qml6-module-qt-labs-platform qml6-module-qtqml
+    qml6-module-qt-labs-platform qml6-module-qtqml qml6-module-qt-labs-folderlistmodel
     libgl1-mesa-dri xvfb xauth x11-utils imagemagick gnome-keyring dbus-x11 dbus-daemon libsecret-tools
     gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav
     pulseaudio pulseaudio-utils gstreamer1.0-pulseaudio

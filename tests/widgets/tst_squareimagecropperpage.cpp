@@ -10,6 +10,7 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 
 using namespace zelk;
 using namespace zelk::test;
@@ -112,6 +113,20 @@ private slots:
         QVERIFY(left.isEmpty());
         QTRY_VERIFY(!m_page->property("visible").toBool());
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings.text()));
+    }
+
+    void wheelOverThePictureZooms() {
+        m_page->setProperty("bytes", redPicture());
+        QMetaObject::invokeMethod(m_page, "open");
+        QQuickItem* frame = nullptr;
+        QTRY_VERIFY((frame = find(u"cropperFrame"_s)) && frame->isVisible());
+        auto* cropper = m_page->findChild<QObject*>(u"cropperController"_s);
+        const qreal before = cropper->property("zoom").toReal();
+        const QPointF centre = frame->mapToScene({frame->width() / 2, frame->height() / 2});
+        QWheelEvent wheel(centre, m_window->mapToGlobal(centre), {}, {0, 120}, Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QGuiApplication::sendEvent(m_window, &wheel);
+        QTRY_VERIFY(cropper->property("zoom").toReal() > before);
     }
 
     void escapeLeavesWithNothing() {

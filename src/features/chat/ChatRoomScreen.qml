@@ -25,7 +25,6 @@ FocusScope {
     function showGroupInfoSheet(title) {
         groupSheetLoader.headerTitle = title
         groupSheetLoader.active = true
-        groupSheetLoader.item.open()
     }
 
     Keys.onEscapePressed: goBackToChats()
@@ -241,6 +240,7 @@ FocusScope {
             parent: Overlay.overlay
             roomId: screen.roomId
             headerTitle: groupSheetLoader.headerTitle
+            Component.onCompleted: open()
             onClosed: groupSheetLoader.active = false
             onProfileRequested: userId => AppContext.appRouter.push("/profile/" + encodeURIComponent(userId))
         }

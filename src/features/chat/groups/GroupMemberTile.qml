@@ -77,5 +77,11 @@ ItemDelegate {
             tooltip: "Убрать"
             onClicked: tile.removeRequested(tile.member.userId)
         }
+
+        // Keeps the wall buttons in one column on a tile without a remove button.
+        Item {
+            visible: !removeButton.visible && tile.sheet.isManaging && tile.sheet.isOwner
+            implicitWidth: removeButton.implicitWidth
+        }
     }
 }
