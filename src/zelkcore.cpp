@@ -11,6 +11,7 @@
 #include "platform/QuickFileDialogs.h"
 #include "platform/RememberedWindowGeometry.h"
 #include "platform/SettingsPreferences.h"
+#include "platform/ShareService.h"
 #include "platform/SystemClipboard.h"
 #include "platform/WindowAppLifecycle.h"
 #include "theme/AppFonts.h"
@@ -31,7 +32,7 @@ QQuickWindow* rootWindow(const QQmlApplicationEngine& engine) {
 }
 } // namespace
 
-bool start(QQmlApplicationEngine& engine) {
+bool start(QQmlApplicationEngine& engine, std::unique_ptr<ShareService> shareService) {
     auto preferences = std::make_unique<SettingsPreferences>();
     const QUrl serverUrl = ServerConfig::resolveForProcess(*preferences);
     auto lifecycle = std::make_unique<WindowAppLifecycle>();
@@ -47,6 +48,7 @@ bool start(QQmlApplicationEngine& engine) {
             .desktopNotifier = systemDesktopNotifier(),
             .filePicker = std::make_unique<QuickFileDialogs>(),
             .audioPlayers = std::make_unique<QtAudioPlayers>(),
+            .shareService = std::move(shareService),
             .channels = &PlatformChannels::instance(),
             .serverUrl = serverUrl,
             .launchLocation = QStringLiteral("/"),

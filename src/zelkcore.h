@@ -8,17 +8,21 @@
 #define ZELKCORE_EXPORT Q_DECL_IMPORT
 #endif
 
+#include <memory>
+
 class QQmlApplicationEngine;
 
 namespace zelk {
 
 class AppContext;
+class ShareService;
 
 // The library's start-up entry: builds the composition root on the system's platform layers
 // (credential store, settings file, clipboard, browser, the lifecycle of the app's window, the
-// registered platform channels) for the life of the application, then starts it as below.
-// Returns false when the root object failed to load.
-ZELKCORE_EXPORT bool start(QQmlApplicationEngine& engine);
+// registered platform channels, and the host's `shareService` when it has one) for the life of
+// the application, then starts it as below. Returns false when the root object failed to load.
+ZELKCORE_EXPORT bool start(QQmlApplicationEngine& engine,
+                           std::unique_ptr<ShareService> shareService);
 
 // Starts the app on a given composition root, which must outlive the engine: registers the
 // background push handler, makes `context` the one QML AppContext, sets up fonts and controls

@@ -17,6 +17,7 @@
 #include "platform/PlatformChannels.h"
 #include "platform/Preferences.h"
 #include "platform/SecureStore.h"
+#include "platform/ShareService.h"
 #include "platform/UrlOpener.h"
 #include "share/PendingShareController.h"
 #include "theme/AppTheme.h"
@@ -51,6 +52,7 @@ AppContext::AppContext(PlatformLayers platform, QObject* parent)
     , m_desktopNotifier(std::move(platform.desktopNotifier))
     , m_filePicker(std::move(platform.filePicker))
     , m_audioPlayers(std::move(platform.audioPlayers))
+    , m_shareService(std::move(platform.shareService))
     , m_channels(platform.channels ? platform.channels : &PlatformChannels::instance())
     , m_serverUrl(platform.serverUrl)
     , m_launchLocation(platform.launchLocation) {
@@ -58,6 +60,8 @@ AppContext::AppContext(PlatformLayers platform, QObject* parent)
     // QML reads the platform's QObjects but never owns them.
     QJSEngine::setObjectOwnership(m_appLifecycle.get(), QJSEngine::CppOwnership);
     QJSEngine::setObjectOwnership(m_urlOpener.get(), QJSEngine::CppOwnership);
+    if (m_shareService)
+        QJSEngine::setObjectOwnership(m_shareService.get(), QJSEngine::CppOwnership);
 }
 
 AppContext::~AppContext() {

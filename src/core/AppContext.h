@@ -33,6 +33,7 @@ class RoomsApi;
 class SecureStore;
 class SessionController;
 class SessionRepository;
+class ShareService;
 class ThemeModeController;
 class UrlOpener;
 
@@ -48,6 +49,8 @@ struct ZELKCORE_EXPORT PlatformLayers {
     // The file, media and save dialogs and the audio players of attachments.
     std::unique_ptr<FilePicker> filePicker;
     std::unique_ptr<AudioPlayers> audioPlayers;
+    // None: nothing is shared into the app from outside.
+    std::unique_ptr<ShareService> shareService;
     PlatformChannels* channels = nullptr;
     QUrl serverUrl;
     // The location the platform asks for at launch ("/" means the start screen).
@@ -75,6 +78,7 @@ class ZELKCORE_EXPORT AppContext : public QObject {
     Q_PROPERTY(zelk::ProfileViewLoaders* profileViewProvider READ profileViewProvider CONSTANT)
     Q_PROPERTY(
         zelk::PendingShareController* pendingShareProvider READ pendingShareProvider CONSTANT)
+    Q_PROPERTY(zelk::ShareService* shareService READ shareService CONSTANT)
     Q_MOC_INCLUDE("core/AppRouter.h")
     Q_MOC_INCLUDE("core/SessionController.h")
     Q_MOC_INCLUDE("core/inbox/InboxController.h")
@@ -84,6 +88,7 @@ class ZELKCORE_EXPORT AppContext : public QObject {
     Q_MOC_INCLUDE("platform/AppLifecycle.h")
     Q_MOC_INCLUDE("platform/UrlOpener.h")
     Q_MOC_INCLUDE("share/PendingShareController.h")
+    Q_MOC_INCLUDE("platform/ShareService.h")
 
 public:
     explicit AppContext(PlatformLayers platform, QObject* parent = nullptr);
@@ -104,6 +109,7 @@ public:
     // Null where the platform gave none (the benchmarks); their users say so.
     FilePicker* filePicker() const { return m_filePicker.get(); }
     AudioPlayers* audioPlayers() const { return m_audioPlayers.get(); }
+    ShareService* shareService() const { return m_shareService.get(); }
     PlatformChannels& platformChannels() const { return *m_channels; }
 
     ApiClient* apiClientProvider();
@@ -130,6 +136,7 @@ private:
     const std::unique_ptr<DesktopNotifier> m_desktopNotifier;
     const std::unique_ptr<FilePicker> m_filePicker;
     const std::unique_ptr<AudioPlayers> m_audioPlayers;
+    const std::unique_ptr<ShareService> m_shareService;
     PlatformChannels* const m_channels;
     const QUrl m_serverUrl;
     const QString m_launchLocation;

@@ -36,6 +36,9 @@ list(APPEND ZELK_SOURCES
     platform/InMemoryFilePicker.h
     platform/AudioPlayer.h platform/QtAudioPlayer.h platform/QtAudioPlayer.cpp
     platform/InMemoryAudioPlayer.h
+    platform/ShareService.h platform/ShareService.cpp
+    platform/InMemoryShareService.h
+    platform/LocalShareService.h platform/LocalShareService.cpp
 )
 # Desktop notices: the freedesktop.org service on Linux; none of the app's own elsewhere.
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux")

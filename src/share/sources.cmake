@@ -3,6 +3,8 @@ list(APPEND ZELK_SOURCES
     share/SharedItem.h
     share/PendingShare.h share/PendingShare.cpp
     share/PendingShareController.h share/PendingShareController.cpp
+    share/SharedArguments.h share/SharedArguments.cpp
+    share/SharedItemsMessage.h share/SharedItemsMessage.cpp
+    share/SharedIntentController.h share/SharedIntentController.cpp
 )
-# The app-wide receiver of shared items; it passes its content through for now.
-list(APPEND ZELK_QML_FILES share/SharedIntentBridge.qml)
+list(APPEND ZELK_QML_FILES share/SharedIntentBridge.qml share/InboxDropArea.qml)

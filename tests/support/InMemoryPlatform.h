@@ -8,6 +8,7 @@
 #include "platform/InMemoryFilePicker.h"
 #include "platform/InMemoryPreferences.h"
 #include "platform/InMemorySecureStore.h"
+#include "platform/InMemoryShareService.h"
 #include "platform/InMemoryUrlOpener.h"
 
 namespace zelk::test {
@@ -24,6 +25,7 @@ inline PlatformLayers inMemoryPlatform(const QUrl& serverUrl) {
         .desktopNotifier = std::make_unique<InMemoryDesktopNotifier>(),
         .filePicker = std::make_unique<InMemoryFilePicker>(),
         .audioPlayers = std::make_unique<InMemoryAudioPlayers>(),
+        .shareService = std::make_unique<InMemoryShareService>(),
         .channels = nullptr,
         .serverUrl = serverUrl,
         .launchLocation = QStringLiteral("/"),

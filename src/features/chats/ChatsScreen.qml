@@ -423,6 +423,11 @@ Rectangle {
         router: AppContext.appRouter
     }
 
+    InboxDropArea {
+        objectName: "inboxDropArea"
+        anchors.fill: parent
+    }
+
     FloatingNotice {
         id: notice
         objectName: "floatingNotice"
