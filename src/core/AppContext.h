@@ -4,6 +4,7 @@
 #include "platform/AudioPlayer.h"
 #include "platform/DesktopNotifier.h"
 #include "platform/FilePicker.h"
+#include "platform/ShareService.h"
 #include "zelkcore.h"
 
 #include <QObject>
@@ -33,7 +34,6 @@ class RoomsApi;
 class SecureStore;
 class SessionController;
 class SessionRepository;
-class ShareService;
 class ThemeModeController;
 class UrlOpener;
 
