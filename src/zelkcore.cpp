@@ -8,6 +8,8 @@
 #include "platform/KeychainSecureStore.h"
 #include "platform/PlatformChannels.h"
 #include "platform/QtAudioPlayer.h"
+#include "platform/QtAudioRecorder.h"
+#include "platform/QtCamera.h"
 #include "platform/QuickFileDialogs.h"
 #include "platform/RememberedWindowGeometry.h"
 #include "platform/SettingsPreferences.h"
@@ -49,6 +51,8 @@ bool start(QQmlApplicationEngine& engine, std::unique_ptr<ShareService> shareSer
             .filePicker = std::make_unique<QuickFileDialogs>(),
             .audioPlayers = std::make_unique<QtAudioPlayers>(),
             .shareService = std::move(shareService),
+            .audioRecorders = std::make_unique<QtAudioRecorders>(),
+            .camera = std::make_unique<QtCamera>(),
             .channels = &PlatformChannels::instance(),
             .serverUrl = serverUrl,
             .launchLocation = QStringLiteral("/"),

@@ -9,6 +9,8 @@
 #include "core/AppRouter.h"
 #include "core/SessionController.h"
 #include "platform/InMemoryAppLifecycle.h"
+#include "platform/InMemoryAudioRecorder.h"
+#include "platform/InMemoryCamera.h"
 #include "platform/InMemoryClipboard.h"
 #include "platform/InMemoryPreferences.h"
 #include "platform/InMemorySecureStore.h"
@@ -108,6 +110,8 @@ int main(int argc, char** argv) {
         .clipboard = std::make_unique<InMemoryClipboard>(),
         .urlOpener = std::make_unique<InMemoryUrlOpener>(),
         .desktopNotifier = nullptr,
+        .audioRecorders = std::make_unique<InMemoryAudioRecorders>(),
+        .camera = std::make_unique<InMemoryCamera>(),
         .channels = nullptr,
         .serverUrl = service.baseUrl(),
         .launchLocation = u"/"_s,

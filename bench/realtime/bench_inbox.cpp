@@ -10,6 +10,8 @@
 #include "core/inbox/RoomActivityMap.h"
 #include "features/chats/ChatsController.h"
 #include "platform/InMemoryAppLifecycle.h"
+#include "platform/InMemoryAudioRecorder.h"
+#include "platform/InMemoryCamera.h"
 #include "platform/InMemoryClipboard.h"
 #include "platform/InMemoryPreferences.h"
 #include "platform/InMemorySecureStore.h"
@@ -42,6 +44,8 @@ struct LoadedInbox {
               .clipboard = std::make_unique<InMemoryClipboard>(),
               .urlOpener = std::make_unique<InMemoryUrlOpener>(),
               .desktopNotifier = nullptr,
+              .audioRecorders = std::make_unique<InMemoryAudioRecorders>(),
+              .camera = std::make_unique<InMemoryCamera>(),
               .channels = nullptr,
               .serverUrl = service.baseUrl(),
               .launchLocation = u"/"_s,

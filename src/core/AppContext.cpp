@@ -53,10 +53,13 @@ AppContext::AppContext(PlatformLayers platform, QObject* parent)
     , m_filePicker(std::move(platform.filePicker))
     , m_audioPlayers(std::move(platform.audioPlayers))
     , m_shareService(std::move(platform.shareService))
+    , m_audioRecorders(std::move(platform.audioRecorders))
+    , m_camera(std::move(platform.camera))
     , m_channels(platform.channels ? platform.channels : &PlatformChannels::instance())
     , m_serverUrl(platform.serverUrl)
     , m_launchLocation(platform.launchLocation) {
-    Q_ASSERT(m_secureStore && m_preferences && m_appLifecycle && m_clipboard && m_urlOpener);
+    Q_ASSERT(m_secureStore && m_preferences && m_appLifecycle && m_clipboard && m_urlOpener &&
+             m_audioRecorders && m_camera);
     // QML reads the platform's QObjects but never owns them.
     QJSEngine::setObjectOwnership(m_appLifecycle.get(), QJSEngine::CppOwnership);
     QJSEngine::setObjectOwnership(m_urlOpener.get(), QJSEngine::CppOwnership);

@@ -2,6 +2,8 @@
 
 #include "core/async/SessionLoaders.h"
 #include "platform/AudioPlayer.h"
+#include "platform/AudioRecorder.h"
+#include "platform/Camera.h"
 #include "platform/DesktopNotifier.h"
 #include "platform/FilePicker.h"
 #include "platform/ShareService.h"
@@ -51,6 +53,9 @@ struct ZELKCORE_EXPORT PlatformLayers {
     std::unique_ptr<AudioPlayers> audioPlayers;
     // None: nothing is shared into the app from outside.
     std::unique_ptr<ShareService> shareService;
+    // The microphone of voice messages and the cameras of video notes.
+    std::unique_ptr<AudioRecorders> audioRecorders;
+    std::unique_ptr<Camera> camera;
     PlatformChannels* channels = nullptr;
     QUrl serverUrl;
     // The location the platform asks for at launch ("/" means the start screen).
@@ -110,6 +115,8 @@ public:
     FilePicker* filePicker() const { return m_filePicker.get(); }
     AudioPlayers* audioPlayers() const { return m_audioPlayers.get(); }
     ShareService* shareService() const { return m_shareService.get(); }
+    AudioRecorders& audioRecorders() const { return *m_audioRecorders; }
+    Camera& camera() const { return *m_camera; }
     PlatformChannels& platformChannels() const { return *m_channels; }
 
     ApiClient* apiClientProvider();
@@ -137,6 +144,8 @@ private:
     const std::unique_ptr<FilePicker> m_filePicker;
     const std::unique_ptr<AudioPlayers> m_audioPlayers;
     const std::unique_ptr<ShareService> m_shareService;
+    const std::unique_ptr<AudioRecorders> m_audioRecorders;
+    const std::unique_ptr<Camera> m_camera;
     PlatformChannels* const m_channels;
     const QUrl m_serverUrl;
     const QString m_launchLocation;

@@ -54,6 +54,16 @@ inline QString writeOpusTone(const QDir& dir, const QString& name, int seconds =
                      dir.filePath(name));
 }
 
+// A voice message as the microphone records it: AAC-LC in an MPEG-4 audio file, 44 100 Hz,
+// 2 channels, a 440 Hz tone of `seconds`.
+inline QString writeM4aTone(const QDir& dir, const QString& name, int seconds = 1) {
+    return runFfmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                      QStringLiteral("sine=frequency=440:duration=%1").arg(seconds),
+                      QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-ar"),
+                      QStringLiteral("44100"), QStringLiteral("-ac"), QStringLiteral("2")},
+                     dir.filePath(name));
+}
+
 // An MPEG-4 video of `seconds`, 160 × 120, with a tone.
 inline QString writeMp4(const QDir& dir, const QString& name, int seconds = 1) {
     return runFfmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),

@@ -3,6 +3,8 @@
 #include "core/AppContext.h"
 #include "platform/InMemoryAppLifecycle.h"
 #include "platform/InMemoryAudioPlayer.h"
+#include "platform/InMemoryAudioRecorder.h"
+#include "platform/InMemoryCamera.h"
 #include "platform/InMemoryClipboard.h"
 #include "platform/InMemoryDesktopNotifier.h"
 #include "platform/InMemoryFilePicker.h"
@@ -26,6 +28,8 @@ inline PlatformLayers inMemoryPlatform(const QUrl& serverUrl) {
         .filePicker = std::make_unique<InMemoryFilePicker>(),
         .audioPlayers = std::make_unique<InMemoryAudioPlayers>(),
         .shareService = std::make_unique<InMemoryShareService>(),
+        .audioRecorders = std::make_unique<InMemoryAudioRecorders>(),
+        .camera = std::make_unique<InMemoryCamera>(),
         .channels = nullptr,
         .serverUrl = serverUrl,
         .launchLocation = QStringLiteral("/"),

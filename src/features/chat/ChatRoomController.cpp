@@ -11,6 +11,7 @@
 #include "features/chat/ChatFailureText.h"
 #include "features/chat/RealtimeErrorRules.h"
 #include "features/chat/RoomLiveUpdates.h"
+#include "features/chat/RoomRecordingLinks.h"
 #include "platform/AppLifecycle.h"
 
 namespace zelk {
@@ -27,7 +28,9 @@ ChatRoomController::ChatRoomController(QObject* parent)
     , m_loading(newOperation())
     , m_loadingOlder(newOperation())
     , m_refreshing(newOperation())
-    , m_creatingTopic(newOperation()) {
+    , m_creatingTopic(newOperation())
+    , m_recorder(AppContext::current().audioRecorders().createAudioRecorder(),
+                 AppContext::current().camera(), roomRecordingLinks(*this)) {
     connect(m_loadingOlder, &PendingOperation::busyChanged, this,
             &ChatRoomController::isLoadingOlderChanged);
     connect(&m_connection, &RoomConnection::notice, this, &ChatRoomController::showRealtimeNotice);

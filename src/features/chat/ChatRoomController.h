@@ -4,6 +4,7 @@
 #include "features/chat/ChatComposer.h"
 #include "features/chat/ChatMessageListModel.h"
 #include "features/chat/ComposerDrafts.h"
+#include "features/chat/ChatRecorder.h"
 #include "features/chat/MessageOperations.h"
 #include "features/chat/RoomConnection.h"
 #include "features/chat/RoomKindRules.h"
@@ -42,6 +43,9 @@ class SessionController;
 //               the screen reaches them through the operations below
 //   attachments files, photos and videos picked, dropped or pasted (`_pickFilesAnd…`,
 //               `_pickMediaAnd…`, `_sendAttachments`, `_sendAttachment`)
+//   recorder    voice messages (`_toggleAudioRecording`, `_cancelAudioRecording`,
+//               `_recordingLevel`) and video notes (`_startInlineVideoNote`, `_videoNoteDraft`,
+//               `_sendVideoNoteDraft`…), sent through `attachments`
 //   RoomLiveUpdates  the handlers of the room's live events
 //   here        `_isLoading`, `_isLoadingOlder`, `_hasMore`, `_errorText` (the one line under
 //               the list), loading and paging, the reload on return to the foreground, read
@@ -57,6 +61,7 @@ class ZELKCORE_EXPORT ChatRoomController : public QObject {
     Q_PROPERTY(zelk::ChatComposer* composer READ composer CONSTANT)
     Q_PROPERTY(zelk::RoomKindRules* room READ room CONSTANT)
     Q_PROPERTY(zelk::ChatAttachments* attachments READ attachments CONSTANT)
+    Q_PROPERTY(zelk::ChatRecorder* recorder READ recorder CONSTANT)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
     Q_PROPERTY(bool isLoadingOlder READ isLoadingOlder NOTIFY isLoadingOlderChanged)
     Q_PROPERTY(bool hasMore READ hasMore NOTIFY hasMoreChanged)
@@ -78,6 +83,7 @@ public:
     ChatComposer* composer() { return &m_composer; }
     RoomKindRules* room() { return &m_room; }
     ChatAttachments* attachments() { return &m_attachments; }
+    ChatRecorder* recorder() { return &m_recorder; }
     bool isLoading() const { return m_isLoading; }
     bool isLoadingOlder() const;
     bool hasMore() const { return m_hasMore; }
@@ -177,6 +183,8 @@ private:
     PendingOperation* m_creatingTopic;
     MessageOperations m_operations{*this};
     ChatAttachments m_attachments{*this};
+    // Goes first when the conversation closes: a recording still running is dropped.
+    ChatRecorder m_recorder;
     bool m_isLoading = true;
     bool m_hasMore = true;
     bool m_isNearBottom = true;

@@ -31,6 +31,7 @@ list(APPEND ZELK_SOURCES
     features/chat/VideoNoteDraft.h features/chat/VideoNoteDraft.cpp
     features/chat/VideoNoteRecorder.h features/chat/VideoNoteRecorder.cpp
     features/chat/ChatRecorder.h features/chat/ChatRecorder.cpp
+    features/chat/RoomRecordingLinks.h features/chat/RoomRecordingLinks.cpp
 )
 # Forwarding a message into another conversation.
 list(APPEND ZELK_QML_FILES
