@@ -161,6 +161,15 @@ QPainterPath send() {
     return path;
 }
 
+// A circular arrow: three quarters of a circle with the head at its open end.
+QPainterPath refresh() {
+    QPainterPath path;
+    path.arcMoveTo(QRectF(5, 5, 14, 14), 60);
+    path.arcTo(QRectF(5, 5, 14, 14), 60, 290);
+    path.addPath(polyline({{15.2, 3.8}, {15.8, 7.2}, {19.2, 6.4}}));
+    return path;
+}
+
 QPainterPath check() {
     return polyline({{5, 12.5}, {10, 17.5}, {19, 7}});
 }
@@ -507,6 +516,7 @@ QPainterPath LineIcon::outline(const QString& name) {
         {QStringLiteral("videocam"), videocam},
         {QStringLiteral("send"), send},
         {QStringLiteral("check"), check},
+        {QStringLiteral("refresh"), refresh},
         {QStringLiteral("emoji"), emoji},
         {QStringLiteral("more"), more},
         {QStringLiteral("file"), file},

@@ -168,13 +168,23 @@ FocusScope {
         color: "#CB5D4D"
     }
 
-    // The inline video-note panel goes here while a video note is prepared or recorded.
+    // The inline video-note panel while a video note is prepared or recorded, or its draft
+    // waits; its player goes with it.
     Column {
         id: videoNotePanelSlot
         objectName: "videoNotePanelSlot"
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: composerView.top
+
+        Loader {
+            width: parent.width
+            active: chat.recorder.videoNote.isPanelVisible
+            sourceComponent: InlineVideoNotePanel {
+                objectName: "videoNotePanel"
+                notes: chat.recorder.videoNote
+            }
+        }
     }
 
     ChatComposerView {
@@ -184,14 +194,25 @@ FocusScope {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         composer: chat.composer
-        // An edit in progress offers no attachments.
+        // An edit in progress offers no attachments and no recordings.
         canPickFiles: !chat.composer.isEditing
         canPickMedia: !chat.composer.isEditing
+        canRecordVoice: !chat.composer.isEditing
+        canRecordVideoNote: !chat.composer.isEditing
         pasteHandler: () => !chat.composer.isEditing && chat.attachments.pastePicture()
+        recording: chat.recorder.voice.isActive
+        recordingDelegate: RecordingRow {
+            voice: chat.recorder.voice
+        }
         onSendRequested: chat.sendMessage()
         onPickFilesRequested: chat.attachments.pickFilesAndSendAttachments()
         onPickMediaRequested: chat.attachments.pickMediaAndSendAttachments()
         onLastMessageEditRequested: actions.editLastOwnMessage()
+        onVoiceRecordingToggled: chat.recorder.voice.toggleAudioRecording()
+        onVideoNoteRequested: chat.recorder.videoNote.recordVideoNote()
+        onInlineVideoNoteStarted: chat.recorder.videoNote.startInlineVideoNote()
+        onInlineVideoNoteEnded: chat.recorder.videoNote.endInlineVideoNote()
+        onInlineVideoNoteCancelled: chat.recorder.videoNote.cancelInlineVideoNoteGesture()
         Component.onCompleted: focusInput()
     }
 

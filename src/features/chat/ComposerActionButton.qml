@@ -3,7 +3,8 @@ import QtQuick.Controls
 import Zelk
 
 // An icon button of the composer; its label is the tooltip. A button with press-and-hold
-// actions never shows the tooltip on a long press, so holding it only records.
+// actions never shows the tooltip on a long press, so holding it only records; a plain tap on
+// it is only a tap.
 Item {
     id: button
 
@@ -46,23 +47,36 @@ Item {
         interval: 5000
         onTriggered: active = false
     }
+    // A press becomes a press-and-hold once it is held long enough; a shorter one is a tap.
     TapHandler {
+        id: tap
+        // The current press has become a hold (and ends as one, not as a tap).
+        property bool held
         enabled: !button.inert
-        onTapped: button.tapped()
+        longPressThreshold: 0.35
+        onTapped: {
+            if (!tap.held)
+                button.tapped()
+        }
         onLongPressed: {
-            if (button.hasPressActions)
+            if (button.hasPressActions) {
+                tap.held = true
+                button.pressStarted()
                 return
+            }
             longPressTip.active = true
             longPressTip.restart()
         }
         onPressedChanged: {
-            if (!button.hasPressActions)
-                return
-            if (pressed)
-                button.pressStarted()
-            else
+            if (tap.pressed)
+                tap.held = false
+            else if (tap.held)
                 button.pressEnded()
         }
-        onCanceled: if (button.hasPressActions) button.pressCancelled()
+        onCanceled: {
+            if (tap.held)
+                button.pressCancelled()
+            tap.held = false
+        }
     }
 }

@@ -33,6 +33,12 @@ list(APPEND ZELK_SOURCES
     features/chat/ChatRecorder.h features/chat/ChatRecorder.cpp
     features/chat/RoomRecordingLinks.h features/chat/RoomRecordingLinks.cpp
 )
+# The composer's recording row and the video-note panel.
+list(APPEND ZELK_QML_FILES
+    features/chat/RecordingRow.qml
+    features/chat/InlineVideoNotePanel.qml
+    features/chat/InlineVideoAction.qml
+)
 # Forwarding a message into another conversation.
 list(APPEND ZELK_QML_FILES
     features/chat/ForwardPicker.qml
