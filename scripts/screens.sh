@@ -12,6 +12,7 @@ trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
 QT_QPA_PLATFORM=offscreen "$build_dir/tests/app/render_screens" build/screens
 QT_QPA_PLATFORM=offscreen scripts/with-test-microphone.sh "$build_dir/tests/widgets/render_attachments" \
     build/screens
-QT_QPA_PLATFORM=offscreen scripts/with-test-microphone.sh \
+# The looping video-note draft is drawn only in a window with GL: a virtual X display.
+QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x800x24" scripts/with-test-microphone.sh \
     "$build_dir/tests/features/chat/render_recording" build/screens
 echo "Screens saved to build/screens/"

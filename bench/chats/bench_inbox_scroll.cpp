@@ -110,6 +110,8 @@ int main(int argc, char** argv) {
         .clipboard = std::make_unique<InMemoryClipboard>(),
         .urlOpener = std::make_unique<InMemoryUrlOpener>(),
         .desktopNotifier = nullptr,
+        .filePicker = nullptr,
+        .audioPlayers = nullptr,
         .audioRecorders = std::make_unique<InMemoryAudioRecorders>(),
         .camera = std::make_unique<InMemoryCamera>(),
         .channels = nullptr,

@@ -11,6 +11,8 @@
 #include "core/AppRouter.h"
 #include "core/SessionController.h"
 #include "platform/InMemoryAppLifecycle.h"
+#include "platform/InMemoryAudioRecorder.h"
+#include "platform/InMemoryCamera.h"
 #include "platform/InMemoryClipboard.h"
 #include "platform/InMemoryPreferences.h"
 #include "platform/InMemorySecureStore.h"
@@ -102,6 +104,8 @@ int main(int argc, char** argv) {
         .desktopNotifier = nullptr,
         .filePicker = nullptr,
         .audioPlayers = nullptr,
+        .audioRecorders = std::make_unique<InMemoryAudioRecorders>(),
+        .camera = std::make_unique<InMemoryCamera>(),
         .channels = nullptr,
         .serverUrl = server.baseUrl(),
         .launchLocation = u"/"_s,

@@ -44,6 +44,8 @@ struct LoadedInbox {
               .clipboard = std::make_unique<InMemoryClipboard>(),
               .urlOpener = std::make_unique<InMemoryUrlOpener>(),
               .desktopNotifier = nullptr,
+              .filePicker = nullptr,
+              .audioPlayers = nullptr,
               .audioRecorders = std::make_unique<InMemoryAudioRecorders>(),
               .camera = std::make_unique<InMemoryCamera>(),
               .channels = nullptr,
