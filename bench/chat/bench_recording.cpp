@@ -54,7 +54,13 @@ double processCpuSeconds() {
 // A session that is signed in, and a send that goes nowhere.
 RecordingLinks quietLinks(const QString& folder) {
     return {
-        .session = [] { return Session{.authToken = u"bench"_s}; },
+        .session =
+            [] {
+                return Session{.authToken = u"bench"_s,
+                               .userId = u"bench"_s,
+                               .deviceId = u"bench"_s,
+                               .deviceName = u"bench"_s};
+            },
         .isSending = [] { return false; },
         .setErrorText = [](const QString&) {},
         .sendAttachment = [](RecordedAttachment, Session) -> QCoro::Task<> { co_return; },
@@ -182,6 +188,9 @@ int main(int argc, char** argv) {
         .clipboard = std::make_unique<InMemoryClipboard>(),
         .urlOpener = std::make_unique<InMemoryUrlOpener>(),
         .desktopNotifier = nullptr,
+        .filePicker = nullptr,
+        .audioPlayers = nullptr,
+        .shareService = nullptr,
         .audioRecorders = std::make_unique<InMemoryAudioRecorders>(),
         .camera = std::make_unique<InMemoryCamera>(),
         .channels = nullptr,

@@ -112,6 +112,7 @@ int main(int argc, char** argv) {
         .desktopNotifier = nullptr,
         .filePicker = nullptr,
         .audioPlayers = nullptr,
+        .shareService = nullptr,
         .audioRecorders = std::make_unique<InMemoryAudioRecorders>(),
         .camera = std::make_unique<InMemoryCamera>(),
         .channels = nullptr,

@@ -28,13 +28,13 @@ class LocalShareServiceTest : public QObject {
             return "no connection";
         socket.write(message);
         QByteArray answer;
-        QTest::qWaitFor(
+        const bool closed = QTest::qWaitFor(
             [&] {
                 answer += socket.readAll();
                 return socket.state() == QLocalSocket::UnconnectedState;
             },
             3000);
-        return answer + socket.readAll();
+        return closed ? answer + socket.readAll() : QByteArray("left open");
     }
 
 private slots:

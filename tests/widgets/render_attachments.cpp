@@ -133,7 +133,8 @@ void renderTheme(const QString& mode, const QDir& out) {
             player = candidate;
     }
     QMetaObject::invokeMethod(player, "togglePlayback");
-    QTest::qWaitFor([player] { return player->property("progress").toDouble() > 0.3; }, 20000);
+    if (!QTest::qWaitFor([player] { return player->property("progress").toDouble() > 0.3; }, 20000))
+        qWarning("the voice message never got a third of the way; its picture shows it earlier");
     window->grabWindow().save(out.filePath(u"attachments-%1.png"_s.arg(mode)));
 
     // The viewer over the single picture.
