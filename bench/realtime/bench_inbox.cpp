@@ -47,7 +47,7 @@ struct LoadedInbox {
               .filePicker = nullptr,
               .audioPlayers = nullptr,
               .shareService = nullptr,
-        .audioRecorders = std::make_unique<InMemoryAudioRecorders>(),
+              .audioRecorders = std::make_unique<InMemoryAudioRecorders>(),
               .camera = std::make_unique<InMemoryCamera>(),
               .channels = nullptr,
               .serverUrl = service.baseUrl(),

@@ -174,9 +174,17 @@ private slots:
         picker->nextImage =
             PickedFile{.path = png, .name = u"sunset.PNG"_s, .mimeType = {}, .bytes = std::nullopt};
         bob->wall()->setComposerText(u"закат"_s);
+        // The post as it is first shown: a fast upload may settle it before the next check.
+        std::optional<ChatMessage> firstShown;
+        QObject watching;
+        connect(bob->wall()->posts(), &QAbstractItemModel::rowsInserted, &watching, [&] {
+            if (!firstShown)
+                firstShown = bob->wall()->posts()->messageAtRow(0);
+        });
         bob->wall()->pickAndSendWallAttachment();
-        QTRY_COMPARE(bob->wall()->posts()->count(), 2);
-        const ChatMessage local = bob->wall()->posts()->messageAtRow(0);
+        QTRY_VERIFY(firstShown);
+        QCOMPARE(bob->wall()->posts()->count(), 2);
+        const ChatMessage local = *firstShown;
         QVERIFY(local.isPending);
         QTRY_VERIFY(!bob->wall()->wallSending());
         QVERIFY(!bob->wall()->posts()->find(local.messageId)->isPending);

@@ -13,6 +13,8 @@ AbstractButton {
     implicitHeight: 34
     implicitWidth: text.implicitWidth + 28
     focusPolicy: Qt.NoFocus
+    Accessible.name: chip.label
+    Accessible.checked: chip.selected
 
     background: Rectangle {
         radius: height / 2
