@@ -5,15 +5,9 @@
 // 2. the processor time of a ten-second recording: the conversation's whole voice recording
 //    (encoder, level meter, recording state) against the encoder alone, the difference as a
 //    share of one core.
+#include "BenchPlatform.h"
 #include "core/AppContext.h"
 #include "features/chat/VoiceNoteRecorder.h"
-#include "platform/InMemoryAppLifecycle.h"
-#include "platform/InMemoryAudioRecorder.h"
-#include "platform/InMemoryCamera.h"
-#include "platform/InMemoryClipboard.h"
-#include "platform/InMemoryPreferences.h"
-#include "platform/InMemorySecureStore.h"
-#include "platform/InMemoryUrlOpener.h"
 #include "platform/QtAudioRecorder.h"
 
 #include <QAudioInput>
@@ -181,22 +175,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_QUICK_BACKEND", "software");
     QGuiApplication app(argc, argv);
-    AppContext context(PlatformLayers{
-        .secureStore = std::make_unique<InMemorySecureStore>(),
-        .preferences = std::make_unique<InMemoryPreferences>(),
-        .appLifecycle = std::make_unique<InMemoryAppLifecycle>(),
-        .clipboard = std::make_unique<InMemoryClipboard>(),
-        .urlOpener = std::make_unique<InMemoryUrlOpener>(),
-        .desktopNotifier = nullptr,
-        .filePicker = nullptr,
-        .audioPlayers = nullptr,
-        .shareService = nullptr,
-        .audioRecorders = std::make_unique<InMemoryAudioRecorders>(),
-        .camera = std::make_unique<InMemoryCamera>(),
-        .channels = nullptr,
-        .serverUrl = QUrl(u"http://127.0.0.1:1"_s),
-        .launchLocation = u"/"_s,
-    });
+    AppContext context(bench::benchPlatform(QUrl(u"http://127.0.0.1:1"_s)));
     AppContext::setCurrent(&context);
     QTemporaryDir folder;
     drawFrames(folder.path());

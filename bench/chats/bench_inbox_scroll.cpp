@@ -5,16 +5,10 @@
 // allocations (glyphs drawn into the grabbed image) are counted apart: a GPU window has none.
 #include "FixedInboxService.h"
 
+#include "BenchPlatform.h"
 #include "core/AppContext.h"
 #include "core/AppRouter.h"
 #include "core/SessionController.h"
-#include "platform/InMemoryAppLifecycle.h"
-#include "platform/InMemoryAudioRecorder.h"
-#include "platform/InMemoryCamera.h"
-#include "platform/InMemoryClipboard.h"
-#include "platform/InMemoryPreferences.h"
-#include "platform/InMemorySecureStore.h"
-#include "platform/InMemoryUrlOpener.h"
 #include "zelkcore.h"
 
 #include <QCoroTask>
@@ -103,22 +97,7 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     bench::FixedJsonService service(bench::contactListBody(roomCount));
 
-    AppContext context(PlatformLayers{
-        .secureStore = std::make_unique<InMemorySecureStore>(),
-        .preferences = std::make_unique<InMemoryPreferences>(),
-        .appLifecycle = std::make_unique<InMemoryAppLifecycle>(),
-        .clipboard = std::make_unique<InMemoryClipboard>(),
-        .urlOpener = std::make_unique<InMemoryUrlOpener>(),
-        .desktopNotifier = nullptr,
-        .filePicker = nullptr,
-        .audioPlayers = nullptr,
-        .shareService = nullptr,
-        .audioRecorders = std::make_unique<InMemoryAudioRecorders>(),
-        .camera = std::make_unique<InMemoryCamera>(),
-        .channels = nullptr,
-        .serverUrl = service.baseUrl(),
-        .launchLocation = u"/"_s,
-    });
+    AppContext context(bench::benchPlatform(service.baseUrl()));
     SessionController* session = context.sessionProvider();
     if (!QTest::qWaitFor([session] { return session->state().hasRestored; }))
         return 1;

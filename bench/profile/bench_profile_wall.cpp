@@ -5,18 +5,12 @@
 #include "ServerTestClient.h"
 #include "TestServer.h"
 
+#include "BenchPlatform.h"
 #include "api/ApiClient.h"
 #include "api/MessagesApi.h"
 #include "core/AppContext.h"
 #include "core/AppRouter.h"
 #include "core/SessionController.h"
-#include "platform/InMemoryAppLifecycle.h"
-#include "platform/InMemoryAudioRecorder.h"
-#include "platform/InMemoryCamera.h"
-#include "platform/InMemoryClipboard.h"
-#include "platform/InMemoryPreferences.h"
-#include "platform/InMemorySecureStore.h"
-#include "platform/InMemoryUrlOpener.h"
 #include "zelkcore.h"
 
 #include <QBuffer>
@@ -95,22 +89,7 @@ int main(int argc, char** argv) {
     ApiClient uploads(server.baseUrl());
     fillWall(http, MessagesApi(&uploads), owner);
 
-    AppContext context(PlatformLayers{
-        .secureStore = std::make_unique<InMemorySecureStore>(),
-        .preferences = std::make_unique<InMemoryPreferences>(),
-        .appLifecycle = std::make_unique<InMemoryAppLifecycle>(),
-        .clipboard = std::make_unique<InMemoryClipboard>(),
-        .urlOpener = std::make_unique<InMemoryUrlOpener>(),
-        .desktopNotifier = nullptr,
-        .filePicker = nullptr,
-        .audioPlayers = nullptr,
-        .shareService = nullptr,
-        .audioRecorders = std::make_unique<InMemoryAudioRecorders>(),
-        .camera = std::make_unique<InMemoryCamera>(),
-        .channels = nullptr,
-        .serverUrl = server.baseUrl(),
-        .launchLocation = u"/"_s,
-    });
+    AppContext context(bench::benchPlatform(server.baseUrl()));
     SessionController* session = context.sessionProvider();
     if (!QTest::qWaitFor([session] { return session->state().hasRestored; }))
         return 1;

@@ -3,19 +3,13 @@
 // the inbox screen's state.
 #include "FixedInboxService.h"
 
+#include "BenchPlatform.h"
 #include "core/AppContext.h"
 #include "core/SessionController.h"
 #include "core/inbox/InboxController.h"
 #include "core/inbox/InboxListModel.h"
 #include "core/inbox/RoomActivityMap.h"
 #include "features/chats/ChatsController.h"
-#include "platform/InMemoryAppLifecycle.h"
-#include "platform/InMemoryAudioRecorder.h"
-#include "platform/InMemoryCamera.h"
-#include "platform/InMemoryClipboard.h"
-#include "platform/InMemoryPreferences.h"
-#include "platform/InMemorySecureStore.h"
-#include "platform/InMemoryUrlOpener.h"
 
 #include <QCoroTask>
 #include <QJsonDocument>
@@ -37,22 +31,7 @@ template <typename T> T runToEnd(QCoro::Task<T> task) {
 struct LoadedInbox {
     LoadedInbox()
         : service(bench::contactListBody(roomCount))
-        , context(PlatformLayers{
-              .secureStore = std::make_unique<InMemorySecureStore>(),
-              .preferences = std::make_unique<InMemoryPreferences>(),
-              .appLifecycle = std::make_unique<InMemoryAppLifecycle>(),
-              .clipboard = std::make_unique<InMemoryClipboard>(),
-              .urlOpener = std::make_unique<InMemoryUrlOpener>(),
-              .desktopNotifier = nullptr,
-              .filePicker = nullptr,
-              .audioPlayers = nullptr,
-              .shareService = nullptr,
-              .audioRecorders = std::make_unique<InMemoryAudioRecorders>(),
-              .camera = std::make_unique<InMemoryCamera>(),
-              .channels = nullptr,
-              .serverUrl = service.baseUrl(),
-              .launchLocation = u"/"_s,
-          })
+        , context(bench::benchPlatform(service.baseUrl()))
         , session(*context.sessionProvider())
         , inbox(*context.contactsProvider()) {
         AppContext::setCurrent(&context);
