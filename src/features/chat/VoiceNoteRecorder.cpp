@@ -20,18 +20,15 @@ using namespace Qt::StringLiterals;
 namespace {
 const QString audioKind = u"audio"_s;
 const QString audioMimeType = u"audio/mp4"_s;
-
-QString voiceNoteName(const QDateTime& now) {
-    return u"voice-note-%1.m4a"_s.arg(now.toMSecsSinceEpoch());
-}
 } // namespace
 
 VoiceNoteRecorder::VoiceNoteRecorder(std::unique_ptr<AudioRecorder> recorder, RecordingLinks links,
-                                     QObject* parent)
+                                     VoiceNoteFormat format, QObject* parent)
     : QObject(parent)
     , m_recorder(std::move(recorder))
-    , m_links(std::move(links)) {
-    m_recorder->setLevelInterval(levelInterval);
+    , m_links(std::move(links))
+    , m_format(std::move(format)) {
+    m_recorder->setLevelInterval(m_format.levelInterval);
     m_labelTicker.setInterval(std::chrono::seconds(1));
     connect(&m_labelTicker, &QTimer::timeout, this, &VoiceNoteRecorder::recordingLabelChanged);
 }
@@ -49,6 +46,10 @@ void VoiceNoteRecorder::setTimeLimits(std::chrono::milliseconds stop,
                                       std::chrono::milliseconds cancel) {
     m_stopLimit = stop;
     m_cancelLimit = cancel;
+}
+
+QString VoiceNoteRecorder::voiceNoteName() const {
+    return m_format.namePrefix + u"%1.m4a"_s.arg(m_links.now().toMSecsSinceEpoch());
 }
 
 QString VoiceNoteRecorder::recordingLabel() const {
@@ -83,7 +84,7 @@ QCoro::Task<> VoiceNoteRecorder::startRecording() {
     }
 
     try {
-        m_recordingPath = QDir(m_links.temporaryFolder).filePath(voiceNoteName(m_links.now()));
+        m_recordingPath = QDir(m_links.temporaryFolder).filePath(voiceNoteName());
         auto starting = m_recorder->start(m_recordingPath);
         co_await std::move(starting);
         if (!self)
@@ -106,7 +107,7 @@ QCoro::Task<> VoiceNoteRecorder::startRecording() {
         co_return;
     }
     setState(false, true, m_links.now());
-    setRecordingLevel(0);
+    setRecordingLevel(m_format.startLevel);
     m_labelTicker.start();
 }
 
@@ -131,7 +132,7 @@ QCoro::Task<> VoiceNoteRecorder::stopAndSend() {
         RecordedAttachment voiceNote{
             .bytes = recording::readRecordedFile(*path),
             .durationSec = recording::voiceNoteDuration(started, m_links.now()),
-            .fileName = voiceNoteName(m_links.now()),
+            .fileName = voiceNoteName(),
             .kind = audioKind,
             .path = *path,
             .mimeType = audioMimeType,
@@ -215,7 +216,7 @@ QCoro::Task<> VoiceNoteRecorder::discardAudioRecorderSafely() {
 void VoiceNoteRecorder::readLevel(double dbfs) {
     if (!m_isRecording)
         return;
-    setRecordingLevel(recording::levelFromDbfs(dbfs));
+    setRecordingLevel(m_format.levelFromDbfs(dbfs));
     emit recordingLabelChanged();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/chat/RecordingLinks.h"
+#include "features/chat/VoiceNoteFormat.h"
 #include "zelkcore.h"
 
 #include <QDateTime>
@@ -16,8 +17,8 @@ namespace zelk {
 
 class AudioRecorder;
 
-// A voice message of the conversation, recorded between two presses of the composer's voice
-// button and sent as an "audio" attachment; cancel discards it. Idle, then preparing
+// A voice message of a conversation or a wall, recorded between two presses of the composer's
+// voice button and sent as an "audio" attachment; cancel discards it. Idle, then preparing
 // (`isPreparingRecording`), then recording (`isRecording`), then idle again.
 class ZELKCORE_EXPORT VoiceNoteRecorder : public QObject {
     Q_OBJECT
@@ -31,12 +32,11 @@ class ZELKCORE_EXPORT VoiceNoteRecorder : public QObject {
     Q_PROPERTY(QString recordingLabel READ recordingLabel NOTIFY recordingLabelChanged)
 
 public:
-    static constexpr std::chrono::milliseconds levelInterval{70};
     static constexpr std::chrono::milliseconds defaultStopLimit{4000};
     static constexpr std::chrono::milliseconds defaultCancelLimit{2000};
 
     VoiceNoteRecorder(std::unique_ptr<AudioRecorder> recorder, RecordingLinks links,
-                      QObject* parent = nullptr);
+                      VoiceNoteFormat format = {}, QObject* parent = nullptr);
     // A recording still running is dropped with its file.
     ~VoiceNoteRecorder() override;
 
@@ -65,6 +65,7 @@ private:
     QCoro::Task<std::optional<QString>> stopAudioRecorderSafely();
     QCoro::Task<> discardAudioRecorderSafely();
     QCoro::Task<> finishDiscarding();
+    QString voiceNoteName() const;
     void readLevel(double dbfs);
     void setState(bool preparing, bool recording, std::optional<QDateTime> startedAt);
     void setRecordingLevel(double level);
@@ -72,6 +73,7 @@ private:
 
     std::unique_ptr<AudioRecorder> m_recorder;
     RecordingLinks m_links;
+    VoiceNoteFormat m_format;
     std::chrono::milliseconds m_stopLimit = defaultStopLimit;
     std::chrono::milliseconds m_cancelLimit = defaultCancelLimit;
     bool m_isPreparingRecording = false;

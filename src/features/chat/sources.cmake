@@ -27,6 +27,7 @@ list(APPEND ZELK_SOURCES
     features/chat/RecordingLinks.h
     features/chat/RecordingRules.h features/chat/RecordingRules.cpp
     features/chat/RecordingFiles.h features/chat/RecordingFiles.cpp
+    features/chat/VoiceNoteFormat.h
     features/chat/VoiceNoteRecorder.h features/chat/VoiceNoteRecorder.cpp
     features/chat/VideoNoteDraft.h features/chat/VideoNoteDraft.cpp
     features/chat/VideoNoteRecorder.h features/chat/VideoNoteRecorder.cpp

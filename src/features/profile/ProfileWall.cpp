@@ -38,6 +38,27 @@ QString fileFailureLine(std::exception_ptr failure) {
     return u"Не удалось опубликовать файл: "_s + text;
 }
 
+// The wall's voice posts: named apart from a conversation's voice messages, with the level read
+// less often and on a wider scale.
+VoiceNoteFormat wallVoiceFormat() {
+    return {.namePrefix = u"wall-voice-"_s,
+            .levelInterval = std::chrono::milliseconds(180),
+            .levelFromDbfs = wall::wallRecordingLevel,
+            .startLevel = 0.08};
+}
+
+// A finished recording goes out like any file; the wall's publication reports its own failures.
+QCoro::Task<> publishRecording(QPointer<ProfileWall> wall, RecordedAttachment file) {
+    if (wall)
+        wall->sendWallAttachment({.bytes = std::move(file.bytes),
+                                  .fileName = file.fileName,
+                                  .kind = file.kind,
+                                  .localPath = file.path,
+                                  .mimeType = file.mimeType,
+                                  .durationSec = file.durationSec});
+    co_return;
+}
+
 // Sends a post, giving up after the wall's limit.
 QCoro::Task<> sendWithin(MessagesApi api, ChatMessage post, Session session) {
     auto sending =
@@ -58,13 +79,15 @@ ProfileWall::ProfileWall(QObject* parent)
     , m_filePicker(m_context.filePicker())
     , m_wallRealtimeClient(std::make_unique<ChatRealtimeClient>(m_apiClient))
     , m_loading(newOperation())
-    , m_publishing(newOperation()) {
+    , m_publishing(newOperation())
+    , m_voice(m_context.audioRecorders().createAudioRecorder(), voiceLinks(), wallVoiceFormat()) {
     connect(m_publishing, &PendingOperation::busyChanged, this, &ProfileWall::wallSendingChanged);
     connect(m_wallRealtimeClient.get(), &ChatRealtimeClient::reactions, this,
             &ProfileWall::applyReactions);
 }
 
-// The realtime client's destruction closes its socket, which leaves the wall room.
+// The realtime client's destruction closes its socket, which leaves the wall room; the voice
+// recorder's drops a recording still running with its file.
 ProfileWall::~ProfileWall() = default;
 
 bool ProfileWall::wallSending() const {
@@ -73,6 +96,18 @@ bool ProfileWall::wallSending() const {
 
 Session ProfileWall::session() const {
     return m_session ? m_session->state() : Session();
+}
+
+RecordingLinks ProfileWall::voiceLinks() {
+    return {
+        .session = [this] { return session(); },
+        .isSending = [this] { return wallSending(); },
+        .setErrorText = [this](const QString& text) { setWallError(text); },
+        .sendAttachment = [this](RecordedAttachment file,
+                                 Session) { return publishRecording(this, std::move(file)); },
+        .prepareVideoForUpload = {},
+        .guessMimeType = wall::guessWallMimeType,
+    };
 }
 
 PendingOperation* ProfileWall::newOperation() {
@@ -350,6 +385,12 @@ QCoro::Task<> ProfileWall::pickPicture() {
         if (self)
             setWallError(u"Не удалось прочитать файл"_s);
     }
+}
+
+void ProfileWall::toggleWallAudioRecording() {
+    if (m_wallRoomId.isEmpty() || (!m_voice.isRecording() && m_publishing->busy()))
+        return;
+    m_voice.toggleAudioRecording();
 }
 
 void ProfileWall::recordWallVideo() {

@@ -2,6 +2,7 @@
 
 #include "core/Session.h"
 #include "features/chat/ChatMessageListModel.h"
+#include "features/chat/VoiceNoteRecorder.h"
 #include "features/profile/WallRules.h"
 #include "models/Profile.h"
 #include "zelkcore.h"
@@ -28,7 +29,9 @@ class SessionController;
 struct MessageReactionsUpdate;
 
 // The wall under a profile: its posts (`_wallPosts`, newest in row 0 of `posts`), the live
-// reaction counts of its room, and the composer that publishes text, pictures and videos.
+// reaction counts of its room, and the composer that publishes text, pictures, videos and voice
+// recordings. The voice recording is the conversation's recorder (`voice`, with the wall's file
+// names and level scale).
 // Other people's new, edited or deleted posts show when the wall is opened again: the wall
 // takes only reaction broadcasts from its room, and sends no acknowledgements or read marks.
 class ZELKCORE_EXPORT ProfileWall : public QObject {
@@ -36,6 +39,7 @@ class ZELKCORE_EXPORT ProfileWall : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("Owned by a profile screen")
     Q_PROPERTY(zelk::ChatMessageListModel* posts READ posts CONSTANT)
+    Q_PROPERTY(zelk::VoiceNoteRecorder* voice READ voice CONSTANT)
     Q_PROPERTY(bool wallLoading READ wallLoading NOTIFY wallLoadingChanged)
     Q_PROPERTY(bool wallSending READ wallSending NOTIFY wallSendingChanged)
     Q_PROPERTY(bool wallEmojiStripOpen READ wallEmojiStripOpen NOTIFY wallEmojiStripOpenChanged)
@@ -51,6 +55,7 @@ public:
     ~ProfileWall() override;
 
     ChatMessageListModel* posts() { return &m_posts; }
+    VoiceNoteRecorder* voice() { return &m_voice; }
     bool wallLoading() const { return m_wallLoading; }
     bool wallSending() const;
     bool wallEmojiStripOpen() const { return m_wallEmojiStripOpen; }
@@ -72,6 +77,9 @@ public:
     Q_INVOKABLE void sendWallPost();
     Q_INVOKABLE void pickAndSendWallAttachment();
     Q_INVOKABLE void recordWallVideo();
+    // The voice button: starts a recording while nothing is published, or stops the running
+    // one and publishes it; nothing without the wall's room.
+    Q_INVOKABLE void toggleWallAudioRecording();
     // Publishes one file as a post; the composer's text becomes its caption.
     void sendWallAttachment(wall::WallFile file);
 
@@ -102,6 +110,9 @@ private:
                           const QString& ciphertext) const;
     // A publication may start: a token, a wall room and nothing being published.
     bool canPublish(const Session& session) const;
+    // What a voice recording reaches of the wall: its session, its error line, and the
+    // publication of the recorded file.
+    RecordingLinks voiceLinks();
 
     // The composition root the screen belongs to.
     AppContext& m_context;
@@ -112,6 +123,7 @@ private:
     std::unique_ptr<ChatRealtimeClient> m_wallRealtimeClient;
     PendingOperation* m_loading;
     PendingOperation* m_publishing;
+    VoiceNoteRecorder m_voice;
     bool m_wallLoading = true;
     bool m_wallEmojiStripOpen = false;
     QString m_wallRoomId;

@@ -11,8 +11,6 @@ Item {
     property bool busy
     property bool recording
     property bool hasRoom
-    // Whether this computer can record a voice post here.
-    property bool voiceAvailable
 
     signal fileRequested
     signal emojiRequested
@@ -46,7 +44,7 @@ Item {
             iconName: actions.recording ? "stop" : "mic"
             iconColor: actions.recording ? Theme.colors.danger : Theme.colors.textPrimary
             tooltip: actions.recording ? "Остановить запись" : "Голосовое"
-            enabled: actions.voiceAvailable && !actions.busy && actions.hasRoom
+            enabled: !actions.busy && actions.hasRoom
             onClicked: actions.voiceRequested()
         }
         IconToolButton {

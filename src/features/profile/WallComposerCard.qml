@@ -2,8 +2,9 @@ import QtQuick
 import QtQuick.Controls
 import Zelk
 
-// The wall's composer: the emoji strip when open, the avatar beside the text, and the row of
-// file, emoji, voice and video buttons with the publish button.
+// The wall's composer: the emoji strip when open, the avatar beside the text (or, while a voice
+// post records, the conversation's recording row in its place), and the row of file, emoji,
+// voice and video buttons with the publish button.
 ZelkCard {
     id: card
 
@@ -11,7 +12,7 @@ ZelkCard {
     readonly property ProfileWall wall: profile.wall
     readonly property bool compact: width < 390
     readonly property bool busy: wall.wallSending
-    readonly property bool recording: false
+    readonly property bool recording: wall.voice.isActive
     readonly property bool hasRoom: wall.wallRoomId.length > 0
 
     // Replaces the selection (or adds at the end) and puts the caret after the emoji.
@@ -67,25 +68,50 @@ ZelkCard {
                 seedColor: "#F27A3A"
             }
 
-            ScrollView {
+            // The field keeps its height while the recording row stands in for it, so the posts
+            // under the composer stay where they are.
+            Item {
                 width: parent.width - 56
                 height: Math.min(Math.max(input.implicitHeight,
                                           (card.compact ? 2 : 4) * 22 + 20), 4 * 22 + 20)
 
-                TextArea {
-                    id: input
-                    objectName: "wallComposerInput"
-                    placeholderText: "Что у вас нового?"
-                    wrapMode: TextEdit.Wrap
-                    font.family: Theme.fontFamily
-                    font.pixelSize: 16
-                    color: Theme.colors.textPrimary
-                    placeholderTextColor: Theme.colors.textSecondary
-                    text: card.wall.composerText
-                    onTextChanged: card.wall.composerText = text
-                    background: Rectangle {
-                        radius: 16
-                        color: Theme.colors.inputFill
+                ScrollView {
+                    anchors.fill: parent
+                    visible: !card.recording
+
+                    TextArea {
+                        id: input
+                        objectName: "wallComposerInput"
+                        placeholderText: "Что у вас нового?"
+                        wrapMode: TextEdit.Wrap
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 16
+                        color: Theme.colors.textPrimary
+                        placeholderTextColor: Theme.colors.textSecondary
+                        text: card.wall.composerText
+                        onTextChanged: card.wall.composerText = text
+                        background: Rectangle {
+                            radius: 16
+                            color: Theme.colors.inputFill
+                        }
+                    }
+                }
+
+                Rectangle {
+                    anchors.fill: parent
+                    visible: card.recording
+                    radius: 16
+                    color: Theme.colors.inputFill
+
+                    Loader {
+                        objectName: "wallRecordingRow"
+                        anchors.left: parent.left
+                        anchors.right: parent.right
+                        anchors.verticalCenter: parent.verticalCenter
+                        active: card.recording
+                        sourceComponent: RecordingRow {
+                            voice: card.wall.voice
+                        }
                     }
                 }
             }
@@ -99,6 +125,7 @@ ZelkCard {
             hasRoom: card.hasRoom
             onFileRequested: card.wall.pickAndSendWallAttachment()
             onEmojiRequested: card.wall.toggleWallEmojiStrip()
+            onVoiceRequested: card.wall.toggleWallAudioRecording()
             onVideoRequested: card.wall.recordWallVideo()
             onPublishRequested: card.wall.sendWallPost()
         }

@@ -6,6 +6,9 @@
 #include <QSet>
 #include <QUrl>
 
+#include <algorithm>
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 
 namespace zelk::wall {
@@ -111,10 +114,10 @@ QString uploadedPayload(const UploadedFile& uploaded, int durationSec, const QSt
     return QString::fromUtf8(addDetails(object, durationSec, caption).toCompactJson());
 }
 
-int recordingDuration(const std::optional<QDateTime>& startedAt, const QDateTime& now) {
-    if (!startedAt)
-        return 0;
-    return static_cast<int>(std::clamp<qint64>(startedAt->secsTo(now), 1, 3600));
+double wallRecordingLevel(double dbfs) {
+    if (std::isnan(dbfs) || std::isinf(dbfs))
+        dbfs = dbfs > 0 ? 0 : -60;
+    return std::clamp((dbfs + 60) / 60, 0.05, 1.0);
 }
 
 } // namespace zelk::wall

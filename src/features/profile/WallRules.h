@@ -50,8 +50,8 @@ ZELKCORE_EXPORT QString uploadingPayload(const WallFile& file, const QString& ca
 ZELKCORE_EXPORT QString uploadedPayload(const UploadedFile& uploaded, int durationSec,
                                         const QString& caption);
 
-// Whole seconds of a voice recording from its start to `now`, 1 to 3600; 0 without a start.
-ZELKCORE_EXPORT int recordingDuration(const std::optional<QDateTime>& startedAt,
-                                      const QDateTime& now);
+// The voice recording's shown level from one reading in dBFS: −60 dBFS and below is the
+// quietest, 0 dBFS full, never under 0.05. Minus infinity and NaN read as −60.
+ZELKCORE_EXPORT double wallRecordingLevel(double dbfs);
 
 } // namespace zelk::wall

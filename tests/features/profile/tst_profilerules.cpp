@@ -7,6 +7,8 @@
 #include <QJsonObject>
 #include <QTest>
 
+#include <limits>
+
 using namespace zelk;
 using namespace Qt::Literals::StringLiterals;
 
@@ -184,11 +186,22 @@ private slots:
                  u"\"sizeBytes\":9,\"url\":\"/media/f1/a.m4a\",\"durationSec\":3}"_s);
     }
 
-    void recordingDuration() {
-        const QDateTime start(QDate(2024, 3, 5), QTime(9, 0), Qt::UTC);
-        QCOMPARE(wall::recordingDuration(start, start.addMSecs(400)), 1);
-        QCOMPARE(wall::recordingDuration(start, start.addSecs(7200)), 3600);
-        QCOMPARE(wall::recordingDuration(std::nullopt, start), 0);
+    void wallRecordingLevel_data() {
+        QTest::addColumn<double>("dbfs");
+        QTest::addColumn<double>("level");
+        QTest::newRow("full") << 0.0 << 1.0;
+        QTest::newRow("above full") << 6.0 << 1.0;
+        QTest::newRow("half way") << -30.0 << 0.5;
+        QTest::newRow("quietest") << -60.0 << 0.05;
+        QTest::newRow("below the quietest") << -90.0 << 0.05;
+        QTest::newRow("silence") << -std::numeric_limits<double>::infinity() << 0.05;
+        QTest::newRow("no reading") << std::numeric_limits<double>::quiet_NaN() << 0.05;
+    }
+
+    void wallRecordingLevel() {
+        QFETCH(double, dbfs);
+        QFETCH(double, level);
+        QCOMPARE(wall::wallRecordingLevel(dbfs), level);
     }
 
     void plainPost() {

@@ -4,6 +4,7 @@
 #include "api/MessagesApi.h"
 #include "features/profile/ProfileController.h"
 #include "features/profile/ProfileWall.h"
+#include "platform/InMemoryAudioRecorder.h"
 #include "platform/InMemoryClipboard.h"
 #include "support/AwaitTask.h"
 #include "support/GeneratedMedia.h"
@@ -93,6 +94,41 @@ private slots:
         auto& clipboard = static_cast<InMemoryClipboard&>(m_app->context().clipboard());
         QVERIFY(clipboard.text().startsWith(u"https://"_s));
         QTRY_VERIFY(drawn(u"floatingNotice"_s));
+    }
+
+    // The voice button records in place of the text field and publishes a voice post; nothing
+    // else can be published meanwhile.
+    void voiceButtonRecordsAVoicePost() {
+        QTemporaryDir media;
+        const QString tone = writeM4aTone(QDir(media.path()), u"tone.m4a"_s, 3);
+        QVERIFY2(!tone.isEmpty(), "ffmpeg could not make the test media");
+        auto screen = openProfile({});
+        QVERIFY(screen);
+        ProfileWall* wall = controller(screen.get())->wall();
+        auto& microphones = static_cast<InMemoryAudioRecorders&>(m_app->context().audioRecorders());
+        microphones.last()->recordedBytes = fileBytes(tone);
+        const int before = wall->posts()->count();
+        QTRY_VERIFY(drawn(u"wallVoiceButton"_s));
+        QVERIFY(drawn(u"wallVoiceButton"_s)->isEnabled());
+
+        m_app->tap(drawn(u"wallVoiceButton"_s));
+        QTRY_VERIFY(wall->voice()->isRecording());
+        QTRY_VERIFY(drawn(u"recordingWaveform"_s));
+        QVERIFY(!drawn(u"wallComposerInput"_s));
+        QVERIFY(!drawn(u"wallPublishButton"_s)->isEnabled());
+        QVERIFY(!drawn(u"wallFileButton"_s)->isEnabled());
+        QVERIFY(!drawn(u"wallVideoButton"_s)->isEnabled());
+        QCOMPARE(drawn(u"wallVoiceButton"_s)->property("tooltip").toString(),
+                 u"Остановить запись"_s);
+        emit microphones.last()->levelRead(-20);
+        saveBothThemes(u"wall-recording"_s);
+
+        m_app->tap(drawn(u"wallVoiceButton"_s));
+        QTRY_COMPARE(wall->posts()->count(), before + 1);
+        QTRY_VERIFY(!wall->wallSending());
+        QCOMPARE(wall->wallError(), QString());
+        QCOMPARE(wall->posts()->messageAtRow(0).kind, u"audio"_s);
+        QTRY_VERIFY(drawn(u"wallComposerInput"_s));
     }
 
     void othersProfilePinsTheBarWhenScrolled() {
