@@ -3,7 +3,8 @@ import Qt5Compat.GraphicalEffects
 import Zelk
 
 // A round avatar: the picture when there is one and it loads, a group icon for a group
-// without one, else the initials on the room's own colour.
+// without one, else the initials on the room's own colour. The software renderer cannot mask
+// the picture round: there the initials stand in for it.
 Rectangle {
     id: avatar
 
@@ -12,8 +13,10 @@ Rectangle {
     property string initials
     property color seedColor
 
+    readonly property bool canMask: GraphicsInfo.api !== GraphicsInfo.Software
     // Initials show while the picture loads and when it fails.
-    readonly property bool showsImage: imageUrl.length > 0 && picture.status === Image.Ready
+    readonly property bool showsImage: canMask && imageUrl.length > 0
+                                       && picture.status === Image.Ready
 
     width: 42
     height: 42
@@ -24,12 +27,13 @@ Rectangle {
         id: picture
         anchors.fill: parent
         visible: false
-        source: avatar.imageUrl
+        source: avatar.canMask ? avatar.imageUrl : ""
         asynchronous: true
         cache: true
         fillMode: Image.PreserveAspectCrop
-        sourceSize.width: 84
-        sourceSize.height: 84
+        // Twice the size, sharp on dense screens and in the profile's large avatar alike.
+        sourceSize.width: 2 * avatar.width
+        sourceSize.height: 2 * avatar.height
     }
 
     OpacityMask {
@@ -47,18 +51,21 @@ Rectangle {
         anchors.centerIn: parent
         width: 20
         height: 20
-        visible: !avatar.showsImage && avatar.kind === "group" && avatar.imageUrl.length === 0
+        visible: !avatar.showsImage && avatar.kind === "group"
+                 && (avatar.imageUrl.length === 0 || !avatar.canMask)
         name: "group"
         color: "white"
     }
 
     Text {
         anchors.centerIn: parent
-        visible: !avatar.showsImage && (avatar.kind !== "group" || avatar.imageUrl.length > 0)
+        visible: !avatar.showsImage && (avatar.kind !== "group"
+                                        || (avatar.imageUrl.length > 0 && avatar.canMask))
         text: avatar.initials
         color: "white"
         font.family: Theme.fontFamily
-        font.pixelSize: 15
+        // 15 at the lists' 42 units, growing with the profile's larger avatars.
+        font.pixelSize: Math.round(avatar.width * 0.36)
         font.weight: Font.Black
     }
 }

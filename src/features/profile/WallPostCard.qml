@@ -19,6 +19,18 @@ Item {
     readonly property real sideMargin: width < 370 ? 16 : 24
     readonly property bool plain: WallText.isPlainPost(message)
     readonly property bool reactable: !isDeleted && !isPending
+    // The bubble is made for the first post that needs one and kept, hidden and still drawing
+    // the last such post, while the card is reused for plain posts: a wall of mixed posts
+    // scrolls without building bubbles and their pictures again and again.
+    property var bubblePost: null
+
+    function takeBubblePost() {
+        if (!WallText.isPlainPost(message))
+            bubblePost = WallText.bubbleMessage(message)
+    }
+
+    onMessageChanged: takeBubblePost()
+    Component.onCompleted: takeBubblePost()
 
     signal actionsRequested(string messageId)
 
@@ -100,11 +112,11 @@ Item {
 
             Loader {
                 objectName: "wallPostBubble"
-                active: !card.plain
-                visible: active
+                active: card.bubblePost !== null
+                visible: !card.plain
                 width: parent.width
                 sourceComponent: MessageBubble {
-                    message: WallText.withoutReactions(card.message)
+                    message: card.bubblePost
                     own: false
                     maximumWidth: column.width
                     attachmentsDelegate: MessageAttachmentContent {}

@@ -18,7 +18,7 @@ bool WallText::isPlainPost(const ChatMessage& post) {
     return wall::isPlainWallPost(post);
 }
 
-ChatMessage WallText::withoutReactions(const ChatMessage& post) {
+ChatMessage WallText::bubbleMessage(const ChatMessage& post) {
     return post.copyWith({.reactions = QList<MessageReaction>()});
 }
 

@@ -22,8 +22,8 @@ public:
     Q_INVOKABLE static QString relativeTime(const QString& sentAt);
     Q_INVOKABLE static QString postTime(const QString& sentAt);
     Q_INVOKABLE static bool isPlainPost(const zelk::ChatMessage& post);
-    // The post as its bubble draws it: the reactions are under the card instead.
-    Q_INVOKABLE static zelk::ChatMessage withoutReactions(const zelk::ChatMessage& post);
+    // The post as its bubble draws it: without the reactions, which are under the card instead.
+    Q_INVOKABLE static zelk::ChatMessage bubbleMessage(const zelk::ChatMessage& post);
     Q_INVOKABLE static QString heartEmoji();
     // The heart's reaction ({emoji, count, reactedByMe}; count 0 when nobody gave one), and
     // every other reaction in order.

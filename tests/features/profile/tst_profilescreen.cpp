@@ -144,9 +144,23 @@ private slots:
                          .status,
                      201);
         }
-        // And a picture, the newest.
+        // Then a voice post, and a picture, the newest.
         ApiClient uploads(m_app->server().baseUrl());
         QTemporaryDir dir;
+        const QString tone = writeM4aTone(QDir(dir.path()), u"voice.m4a"_s, 4);
+        QVERIFY2(!tone.isEmpty(), "ffmpeg could not make the test media");
+        const UploadedFile voice = awaitValue(MessagesApi(&uploads).uploadAttachment(
+            fileBytes(tone), u"wall-voice-1.m4a"_s, u"audio/mp4"_s, anna.token));
+        QJsonObject voicePayload = voice.toJson();
+        voicePayload.insert("durationSec", 4);
+        QCOMPARE(http.sendMessage(anna, u"wall_anna"_s, u"anna-voice"_s,
+                                  QString::fromUtf8(
+                                      QJsonDocument(voicePayload).toJson(QJsonDocument::Compact)),
+                                  {{"sentAt", QDateTime::currentDateTimeUtc().addSecs(-90).toString(
+                                                  Qt::ISODateWithMs)},
+                                   {"kind", u"audio"_s}})
+                     .status,
+                 201);
         const UploadedFile picture = awaitValue(MessagesApi(&uploads).uploadAttachment(
             fileBytes(writePng(QDir(dir.path()), u"palette.png"_s, 480)), u"palette.png"_s,
             u"image/png"_s, anna.token));
