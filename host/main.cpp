@@ -1,4 +1,5 @@
 #include "PlatformPlugins.h"
+#include "core/StartupTrace.h"
 #include "platform/LocalShareService.h"
 #include "platform/PlatformChannels.h"
 #include "share/SharedArguments.h"
@@ -16,6 +17,7 @@
 // `zelk --share PATH_OR_URL…`, `zelk FILE…` and `zelk --share-text TEXT` share into the app;
 // when it already runs for this user, the items go to its window and this start ends.
 int main(int argc, char* argv[]) {
+    zelk::startupTrace::mark("process-start");
     QGuiApplication app(argc, argv);
     // The desktop entry (app.zelk.Messenger.desktop) the desktop files the window, the
     // launcher badge and the notifications under.

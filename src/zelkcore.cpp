@@ -1,7 +1,10 @@
 #include "zelkcore.h"
 
 #include "core/AppContext.h"
+#include "core/ScreenPreloader.h"
 #include "core/ServerConfig.h"
+#include "core/StartupMemory.h"
+#include "core/StartupTrace.h"
 #include "notifications/BackgroundPushHandler.h"
 #include "platform/DesktopNotifier.h"
 #include "platform/DesktopUrlOpener.h"
@@ -65,6 +68,7 @@ bool start(QQmlApplicationEngine& engine, std::unique_ptr<ShareService> shareSer
 }
 
 bool start(QQmlApplicationEngine& engine, AppContext& context) {
+    startupTrace::mark("engine-created");
     // Desktop Qt has no global audio session to configure: playback shares the system mixer,
     // so there is nothing to apply before the first frame.
     PushMessaging::instance().setBackgroundMessageHandler(handleBackgroundPush);
@@ -75,10 +79,24 @@ bool start(QQmlApplicationEngine& engine, AppContext& context) {
     static const bool styled = (QQuickStyle::setStyle(QStringLiteral("Basic")), true);
     Q_UNUSED(styled);
     engine.addImportPath(QStringLiteral("qrc:/"));
+    // What the first real screen waits for starts before the root is compiled: the stored
+    // session's read, the inbox that follows the session (its contact list leaves as soon as a
+    // session is known), the theme, and the two screens the start-up screen hands over to.
+    context.sessionProvider();
+    context.contactsProvider();
+    context.appTheme();
+    auto preloader = std::make_unique<ScreenPreloader>(
+        engine, *context.appRouter(),
+        QStringList{QStringLiteral("/signin"), QStringLiteral("/chats")});
     engine.load(QUrl(QStringLiteral("qrc:/Zelk/PeltoMobileApp.qml")));
     QQuickWindow* window = rootWindow(engine);
     if (!window)
         return false;
+    // The engine deletes its root objects first, so the compiled screens go before it.
+    preloader.release()->setParent(window);
+    releaseStartupMemoryAfterHandover(*context.appRouter());
+    startupTrace::mark("root-loaded");
+    startupTrace::watchWindow(window);
     // The root window is declared hidden so that it is never seen at another size first.
     RememberedWindowGeometry::attach(*window, context.preferences());
     window->show();

@@ -10,6 +10,8 @@ Item {
 
     required property RouterView view
     readonly property AppRouter router: view.router
+    // The "Сочетания клавиш" sheet, made when first asked for: most sessions never open it.
+    property ShortcutsSheet sheet: null
 
     // The inbox screen of the stack's bottom frame, when it is one.
     function inboxScreen() {
@@ -58,11 +60,18 @@ Item {
     }
     Shortcut {
         sequences: ["F1", "Ctrl+/"]
-        onActivated: sheet.open()
+        onActivated: {
+            if (keyboard.sheet === null)
+                keyboard.sheet = sheetEntry.createObject(keyboard)
+            keyboard.sheet.open()
+        }
     }
 
-    ShortcutsSheet {
-        id: sheet
-        objectName: "shortcutsSheet"
+    Component {
+        id: sheetEntry
+
+        ShortcutsSheet {
+            objectName: "shortcutsSheet"
+        }
     }
 }

@@ -32,7 +32,11 @@ Rectangle {
             takeFocus()
     }
     // The top page's screen takes the keyboard, keeping whichever field it focused.
-    StackView.onActivated: takeFocus()
+    StackView.onActivated: {
+        takeFocus()
+        if (StartupMarks.enabled)
+            StartupMarks.screenShown(page.screen)
+    }
 
     // The frame's own screen; the first child, where the screen is looked for.
     Loader {

@@ -100,8 +100,10 @@ StackView {
             replaceEnter = entering;
             replaceExit = topSlides() ? slideOut : fadeOut;
             slidingPages = [page.sliding];
-            // The first page appears at once: there is nothing to animate away from.
-            replace(null, frame, { page: page }, depth === 0 ? StackView.Immediate : StackView.Transition);
+            // The first page appears at once, and so does one that takes the place of a page that
+            // has shown nothing yet: there is nothing to animate away from.
+            const quiet = depth === 0 || (topFrame.screen !== null && topFrame.screen.quiet === true)
+            replace(null, frame, { page: page }, quiet ? StackView.Immediate : StackView.Transition);
         } else {
             pushEnter = entering;
             pushExit = page.sliding ? stayUnderSlide : stayUnderFade;

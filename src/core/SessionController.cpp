@@ -2,6 +2,7 @@
 
 #include "core/SessionRepository.h"
 #include "core/StartDetached.h"
+#include "core/TaskDeadline.h"
 #include "models/JsonError.h"
 
 #include <QLoggingCategory>
@@ -24,8 +25,15 @@ QCoro::Task<> SessionController::restore() {
     Session restored;
     bool badEntry = false;
     try {
-        auto reading = m_repository.read();
-        restored = co_await std::move(reading);
+        // A store that never answers must not hold the start-up screen: past the store's own
+        // time limit the app starts signed out.
+        auto read = m_repository.read();
+        auto reading = awaitWithin(std::move(read), m_repository.timeLimit());
+        const WithinLimit<Session> answer = co_await std::move(reading);
+        if (answer)
+            restored = *answer;
+        else
+            qCWarning(lcSession) << "the credential store did not answer; starting signed out";
     } catch (const JsonError& error) {
         qCWarning(lcSession) << "stored session is unreadable and is removed:" << error.what();
         badEntry = true;

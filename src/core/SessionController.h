@@ -12,7 +12,8 @@ namespace zelk {
 class SessionRepository;
 
 // Observable holder of the current session. Starts with the empty session and restores the
-// stored one once at construction; `hasRestored` tells when that lookup has finished.
+// stored one once at construction; `hasRestored` tells when that lookup has finished, at the
+// latest after the credential store's time limit.
 class ZELKCORE_EXPORT SessionController : public QObject {
     Q_OBJECT
     QML_ELEMENT

@@ -52,6 +52,10 @@ QCoro::Task<> SessionRepository::write(Session session) {
     co_await std::move(writing);
 }
 
+std::chrono::milliseconds SessionRepository::timeLimit() const {
+    return m_secureStore.timeLimit();
+}
+
 QCoro::Task<> SessionRepository::clear() {
     auto removing = m_secureStore.remove(storageKey);
     co_await std::move(removing);

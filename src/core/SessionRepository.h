@@ -6,6 +6,7 @@
 #include <QCoroTask>
 #include <QObject>
 
+#include <chrono>
 #include <optional>
 
 namespace zelk {
@@ -28,6 +29,8 @@ public:
     QCoro::Task<Session> read();
     QCoro::Task<> write(Session session);
     QCoro::Task<> clear();
+    // How long the credential store may leave a call unanswered.
+    std::chrono::milliseconds timeLimit() const;
 
 private:
     QCoro::Task<std::optional<QString>> readRaw();

@@ -1,6 +1,8 @@
 # Files of src/core, appended to the zelkcore target.
 list(APPEND ZELK_SOURCES
     core/StartDetached.h core/StartDetached.cpp
+    core/StartupTrace.h core/StartupTrace.cpp
+    core/StartupMarks.h core/StartupMarks.cpp
     core/SharedTask.h
     core/TaskDeadline.h
     core/PendingOperation.h core/PendingOperation.cpp
@@ -13,6 +15,8 @@ list(APPEND ZELK_SOURCES
     core/OpenRoom.h core/OpenRoom.cpp
     core/ServerConfig.h core/ServerConfig.cpp
     core/AppContext.h core/AppContext.cpp
+    core/ScreenPreloader.h core/ScreenPreloader.cpp
+    core/StartupMemory.h core/StartupMemory.cpp
 )
 list(APPEND ZELK_QML_FILES
     core/RouterView.qml

@@ -11,11 +11,10 @@ namespace zelk {
 // when no session bus answers; a call past the limit fails with SecureStoreFailure.
 class ZELKCORE_EXPORT KeychainSecureStore : public SecureStore {
 public:
-    static constexpr std::chrono::milliseconds defaultTimeLimit{10000};
-
     explicit KeychainSecureStore(QString serviceName,
                                  std::chrono::milliseconds timeLimit = defaultTimeLimit);
 
+    std::chrono::milliseconds timeLimit() const override { return m_timeLimit; }
     QCoro::Task<std::optional<QString>> read(QString key) override;
     QCoro::Task<> write(QString key, QString value) override;
     QCoro::Task<> remove(QString key) override;

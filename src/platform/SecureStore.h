@@ -5,6 +5,7 @@
 #include <QCoroTask>
 #include <QString>
 
+#include <chrono>
 #include <optional>
 #include <stdexcept>
 
@@ -22,7 +23,13 @@ public:
 // or throws SecureStoreFailure; nothing is ever kept in the clear as a fallback.
 class ZELKCORE_EXPORT SecureStore {
 public:
+    static constexpr std::chrono::milliseconds defaultTimeLimit{10000};
+
     virtual ~SecureStore() = default;
+
+    // How long a call may go unanswered before it counts as failed. Whoever cannot wait longer
+    // (the start-up's session restore) waits no longer than this, whatever the store does.
+    virtual std::chrono::milliseconds timeLimit() const { return defaultTimeLimit; }
 
     // The stored text, or nothing when the key has no entry.
     virtual QCoro::Task<std::optional<QString>> read(QString key) = 0;

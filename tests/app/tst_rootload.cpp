@@ -1,6 +1,7 @@
 #include "core/AppContext.h"
 #include "core/AppRouter.h"
 #include "notifications/PushMessaging.h"
+#include "platform/SecureStore.h"
 #include "support/AwaitTask.h"
 #include "support/InMemoryPlatform.h"
 #include "support/WarningLog.h"
@@ -8,6 +9,7 @@
 #include "theme/ThemeModeController.h"
 #include "zelkcore.h"
 
+#include <QElapsedTimer>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickItem>
@@ -17,6 +19,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <coroutine>
 #include <optional>
 
 namespace {
@@ -27,6 +30,30 @@ zelk::PlatformLayers inMemoryPlatform(const QString& storedThemeMode) {
         platform.preferences->setString(QStringLiteral("zelk_theme_mode"), storedThemeMode);
     return platform;
 }
+
+// A credential store that takes every call and never answers.
+class SilentSecureStore : public zelk::SecureStore {
+public:
+    explicit SilentSecureStore(std::chrono::milliseconds limit)
+        : m_limit(limit) {}
+
+    std::chrono::milliseconds timeLimit() const override { return m_limit; }
+    QCoro::Task<std::optional<QString>> read(QString) override {
+        co_await Unanswered{};
+        co_return std::nullopt;
+    }
+    QCoro::Task<> write(QString, QString) override { co_await Unanswered{}; }
+    QCoro::Task<> remove(QString) override { co_await Unanswered{}; }
+
+private:
+    struct Unanswered {
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(std::coroutine_handle<>) const noexcept {}
+        void await_resume() const noexcept {}
+    };
+
+    std::chrono::milliseconds m_limit;
+};
 } // namespace
 
 // The root object on an in-memory composition root, offscreen: it loads without a single
@@ -64,8 +91,10 @@ class RootLoadTest : public QObject {
                                   : children.first()->property("item").value<QQuickItem*>();
     }
 
-    void startApp(const QString& storedThemeMode) {
-        m_context = std::make_unique<zelk::AppContext>(inMemoryPlatform(storedThemeMode));
+    void startApp(const QString& storedThemeMode) { startAppOn(inMemoryPlatform(storedThemeMode)); }
+
+    void startAppOn(zelk::PlatformLayers platform) {
+        m_context = std::make_unique<zelk::AppContext>(std::move(platform));
         m_engine = std::make_unique<QQmlApplicationEngine>();
         QVERIFY(zelk::start(*m_engine, *m_context));
         QVERIFY(window());
@@ -104,6 +133,38 @@ private slots:
         QTRY_VERIFY(currentScreen());
         QTRY_VERIFY(pageSettled());
         QCOMPARE(window()->color(), QColor::fromRgba(0xFF121009));
+        QVERIFY2(m_warnings->isEmpty(), qPrintable(m_warnings->text()));
+    }
+
+    // A credential store that never answers holds the start-up screen, which shows its
+    // indicator once the wait lasts, for no longer than the store's time limit; then the
+    // sign-in form appears.
+    void silentCredentialStoreEndsAtSignIn() {
+        constexpr std::chrono::milliseconds limit{1500};
+        zelk::PlatformLayers platform = inMemoryPlatform({});
+        platform.secureStore = std::make_unique<SilentSecureStore>(limit);
+        QElapsedTimer clock;
+        clock.start();
+        startAppOn(std::move(platform));
+        zelk::AppRouter* router = m_context->appRouter();
+        QCOMPARE(router->location(), QStringLiteral("/bootstrap"));
+        const auto indicatorShown = [this] {
+            QQuickItem* screen = currentScreen();
+            auto* waiting = screen
+                                ? screen->findChild<QQuickItem*>(QStringLiteral("bootstrapWaiting"))
+                                : nullptr;
+            return waiting && waiting->isVisible();
+        };
+        QTRY_VERIFY(indicatorShown());
+        QCOMPARE(router->location(), QStringLiteral("/bootstrap"));
+        QTRY_COMPARE_WITH_TIMEOUT(router->location(), QStringLiteral("/signin"),
+                                  int(limit.count()) + 5000);
+        QVERIFY(clock.elapsed() >= limit.count());
+        QTRY_VERIFY(currentScreen() &&
+                    currentScreen()->findChild<QQuickItem*>(QStringLiteral("loginField")));
+        QTRY_VERIFY(pageSettled());
+        m_warnings->removeIf(
+            [](const QString& line) { return line.contains("credential store did not answer"); });
         QVERIFY2(m_warnings->isEmpty(), qPrintable(m_warnings->text()));
     }
 

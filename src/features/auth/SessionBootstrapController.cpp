@@ -3,6 +3,7 @@
 #include "core/AppContext.h"
 #include "core/AppRouter.h"
 #include "core/SessionController.h"
+#include "core/StartupTrace.h"
 
 #include <QTimer>
 
@@ -27,6 +28,7 @@ void SessionBootstrapController::routeIfNeeded() {
 
 void SessionBootstrapController::route() {
     const bool signedIn = m_session->state().isAuthenticated();
+    startupTrace::mark("startup-screen-decided");
     m_router->go(signedIn ? QStringLiteral("/chats") : QStringLiteral("/signin"));
 }
 

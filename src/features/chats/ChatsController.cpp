@@ -2,6 +2,7 @@
 
 #include "core/AppContext.h"
 #include "core/AppRouter.h"
+#include "core/StartupMarks.h"
 #include "core/inbox/ContactRowText.h"
 #include "models/AppNotificationsResult.h"
 #include "theme/ThemeModeController.h"
@@ -29,6 +30,14 @@ ChatsController::ChatsController(AppContext& context, QObject* parent)
     // The bell's count is fetched again periodically while the inbox is shown.
     m_notifications->keepFreshWhile(this);
     readNotifications();
+    if (StartupMarks::instance().enabled()) {
+        const auto markRows = [this] {
+            if (m_rows.count() > 0)
+                StartupMarks::instance().inboxRowsReady();
+        };
+        connect(&m_rows, &InboxListModel::countChanged, this, markRows);
+        markRows();
+    }
 }
 
 void ChatsController::setSelectedTab(int tab) {
