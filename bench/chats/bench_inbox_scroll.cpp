@@ -5,6 +5,7 @@
 // allocations (glyphs drawn into the grabbed image) are counted apart: a GPU window has none.
 #include "FixedInboxService.h"
 
+#include "AllocationCounter.h"
 #include "BenchPlatform.h"
 #include "core/AppContext.h"
 #include "core/AppRouter.h"
@@ -20,34 +21,7 @@
 #include <QTest>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
-
-// Every heap allocation of the process is counted here, Qt's included.
-extern "C" {
-void* __libc_malloc(size_t size);
-void* __libc_calloc(size_t count, size_t size);
-void* __libc_realloc(void* pointer, size_t size);
-}
-
-namespace {
-std::atomic<quint64> allocations{0};
-} // namespace
-
-extern "C" {
-void* malloc(size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_malloc(size);
-}
-void* calloc(size_t count, size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_calloc(count, size);
-}
-void* realloc(void* pointer, size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_realloc(pointer, size);
-}
-}
 
 using namespace zelk;
 using namespace Qt::Literals::StringLiterals;
@@ -71,11 +45,11 @@ template <typename Step> FrameCost renderFrames(QQuickWindow* window, Step step)
     for (int frame = 0; frame < frames; ++frame) {
         QElapsedTimer timer;
         timer.start();
-        const quint64 start = allocations.load();
+        const quint64 start = bench::allocationCount();
         step(frame);
-        const quint64 moved = allocations.load();
+        const quint64 moved = bench::allocationCount();
         window->grabWindow();
-        render += allocations.load() - moved;
+        render += bench::allocationCount() - moved;
         view += moved - start;
         times.append(timer.nsecsElapsed() / 1e6);
     }

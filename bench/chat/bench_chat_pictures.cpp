@@ -1,0 +1,259 @@
+// A conversation of 200 pictures served by the real service (on a thread of its own), and
+// sending files through the conversation's own path:
+// 1. scrolling through the 200 pictures, rendered offscreen frame by frame with the software
+//    renderer: a first pass that pages them in and fetches them, then passes down and up
+//    again; per pass the frame times, the picture decodes on the window's thread and on
+//    others (counted where the JPEG decoder starts), and resident memory;
+// 2. one 5 MB file sent as a message, then eight of 5 MB in one message, their uploads running
+//    side by side: the time from the send to the settled message, and the frames meanwhile.
+#include "ServerTestClient.h"
+
+#include "BenchPlatform.h"
+#include "FrameTimes.h"
+#include "ServiceThread.h"
+#include "api/ApiClient.h"
+#include "api/MessagesApi.h"
+#include "core/AppContext.h"
+#include "core/AppRouter.h"
+#include "core/SessionController.h"
+#include "features/chat/ChatRoomController.h"
+#include "features/chat/attachments/ChatAttachments.h"
+#include "zelkcore.h"
+
+#include <QBuffer>
+#include <QCoroTask>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QJsonDocument>
+#include <QLoggingCategory>
+#include <QPainter>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <dlfcn.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace zelk;
+using namespace zelk::test;
+using namespace Qt::Literals::StringLiterals;
+
+// Every JPEG decode of the process passes here on its way to libjpeg (the executable exports
+// the name, so Qt's JPEG plugin reaches this one first): counted by the thread it runs on.
+namespace {
+std::thread::id windowThread;
+std::atomic<int> decodesOnWindowThread{0};
+std::atomic<int> decodesElsewhere{0};
+} // namespace
+
+extern "C" int jpeg_start_decompress(void* decoder) {
+    (std::this_thread::get_id() == windowThread ? decodesOnWindowThread : decodesElsewhere)++;
+    // The plugin loaded libjpeg privately: it is found by name, not in the global order.
+    static const auto next = reinterpret_cast<int (*)(void*)>(
+        dlsym(dlopen("libjpeg.so.62", RTLD_LAZY | RTLD_NOLOAD), "jpeg_start_decompress"));
+    return next(decoder);
+}
+
+namespace {
+
+constexpr int pictureCount = 200;
+constexpr qreal scrollStep = 60; // points per frame
+constexpr int fileBytes = 5 * 1024 * 1024;
+
+// A photo-sized JPEG of its own colour.
+QByteArray picture(int index) {
+    QImage image(1600, 1200, QImage::Format_RGB32);
+    image.fill(QColor::fromHsv((index * 37) % 360, 150, 225));
+    QPainter painter(&image);
+    painter.fillRect(300, 250, 900, 600, QColor::fromHsv((index * 71) % 360, 200, 120));
+    painter.drawText(400, 400, u"Фото %1"_s.arg(index));
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG", 85);
+    return bytes;
+}
+
+void fillWithPictures(ServerTestClient& http, const MessagesApi& api, const QString& room,
+                      const TestUser& sender) {
+    for (int i = 0; i < pictureCount; ++i) {
+        const UploadedFile file = QCoro::waitFor(api.uploadAttachment(
+            picture(i), u"photo-%1.jpg"_s.arg(i), u"image/jpeg"_s, sender.token));
+        const QString sentAt = QDateTime::currentDateTimeUtc()
+                                   .addSecs(-60 * (pictureCount - i) - 600)
+                                   .toString(Qt::ISODateWithMs);
+        http.sendMessage(
+            sender, room, u"photo-%1"_s.arg(i),
+            QString::fromUtf8(QJsonDocument(file.toJson()).toJson(QJsonDocument::Compact)),
+            {{"sentAt", sentAt}, {"kind", u"file"_s}});
+    }
+}
+
+qint64 residentMiB() {
+    QFile statm(u"/proc/self/statm"_s);
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    return statm.readAll().split(' ').value(1).toLongLong() * sysconf(_SC_PAGESIZE) / (1 << 20);
+}
+
+// Draws frames at their 16.7 ms marks, calling `step` before each, until `done`.
+template <typename Done, typename Step>
+bench::FrameTimes drawFrames(QQuickWindow* window, Done done, Step step) {
+    bench::FrameTimes times;
+    QElapsedTimer pace;
+    pace.start();
+    for (int frame = 0; !done() && frame < 60 * 180; ++frame) {
+        const bench::FrameTimes::Frame measured;
+        step();
+        QCoreApplication::processEvents();
+        window->grabWindow();
+        times.add(measured);
+        const qint64 next = (frame + 1) * 1000 / 60;
+        if (pace.elapsed() < next)
+            QTest::qWait(int(next - pace.elapsed()));
+    }
+    return times;
+}
+
+// One pass of the list to its top (`towardsOlder`) or its bottom, `scrollStep` per frame.
+void scrollPass(QQuickWindow* window, QQuickItem* list, ChatRoomController* chat, bool towardsOlder,
+                const char* what) {
+    const int decodesBefore = decodesOnWindowThread + decodesElsewhere;
+    const int onWindowBefore = decodesOnWindowThread;
+    const auto top = [list] {
+        return list->property("originY").toReal() - list->property("topMargin").toReal();
+    };
+    const auto bottom = [list] {
+        return list->property("originY").toReal() + list->property("contentHeight").toReal() +
+               list->property("bottomMargin").toReal() - list->height();
+    };
+    const bench::FrameTimes times = drawFrames(
+        window,
+        [&] {
+            const qreal y = list->property("contentY").toReal();
+            return towardsOlder ? (!chat->hasMore() && y <= top() + 0.5) : y >= bottom() - 0.5;
+        },
+        [&] {
+            const qreal y = list->property("contentY").toReal();
+            list->setProperty("contentY", towardsOlder ? std::max(top(), y - scrollStep)
+                                                       : std::min(bottom(), y + scrollStep));
+        });
+    times.print(what);
+    std::printf("  %d pictures decoded (%d on the window's thread), %lld MiB resident after, "
+                "%d messages loaded\n",
+                decodesOnWindowThread + decodesElsewhere - decodesBefore,
+                decodesOnWindowThread - onWindowBefore, static_cast<long long>(residentMiB()),
+                list->property("count").toInt());
+}
+
+// Sends `count` files of 5 MB as one message and draws frames until it has gone; the time.
+double sendFiles(QQuickWindow* window, ChatRoomController* chat, const Session& session,
+                 int count) {
+    QList<PendingAttachment> files;
+    for (int i = 0; i < count; ++i) {
+        QByteArray bytes(fileBytes, Qt::Uninitialized);
+        QRandomGenerator(i + 1).fillRange(reinterpret_cast<quint32*>(bytes.data()),
+                                          bytes.size() / 4);
+        files.append({bytes, u"archive-%1.bin"_s.arg(i), u"application/octet-stream"_s, {}, 0});
+    }
+    QSignalSpy settled(chat->attachments(), &ChatAttachments::attachmentsSettled);
+    QElapsedTimer timer;
+    timer.start();
+    auto sending = chat->attachments()->sendAttachments(files, session);
+    double total = 0;
+    const bench::FrameTimes times = drawFrames(
+        window,
+        [&] {
+            if (settled.isEmpty())
+                return false;
+            if (total == 0)
+                total = timer.nsecsElapsed() / 1e6;
+            return true;
+        },
+        [] {});
+    QCoro::waitFor(std::move(sending));
+    if (!settled.value(0).value(1).toBool())
+        qFatal("the files were not sent: %s", qPrintable(chat->errorText()));
+    const QByteArray what = u"frames while %1 × 5 MB upload"_s.arg(count).toUtf8();
+    times.print(what.constData());
+    return total;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    windowThread = std::this_thread::get_id();
+    // Frames are grabbed, never shown: the same renderer on every machine, display or not.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QUICK_BACKEND", "software");
+    QGuiApplication app(argc, argv);
+    // A line per request, and the badge the benchmark platform has no place for.
+    QLoggingCategory::setFilterRules(u"zelk.server.info=false\nzelk.badge=false"_s);
+    bench::ServiceThread service;
+    ServerTestClient http(service.baseUrl());
+    const TestUser me = service.server().signUp(u"viewer"_s);
+    const TestUser anna = service.server().signUp(u"anna"_s);
+    const QString room = http.openDirect(me, anna.userId);
+    ApiClient uploads(service.baseUrl());
+    fillWithPictures(http, MessagesApi(&uploads), room, anna);
+
+    AppContext context(bench::benchPlatform(service.baseUrl()));
+    SessionController* session = context.sessionProvider();
+    if (!QTest::qWaitFor([session] { return session->state().hasRestored; }))
+        return 1;
+    const Session signedIn{.authToken = me.token,
+                           .userId = me.userId,
+                           .deviceId = me.deviceId,
+                           .deviceName = u"bench"_s,
+                           .hasRestored = true};
+    QCoro::waitFor(session->save(signedIn));
+    QQmlApplicationEngine engine;
+    if (!zelk::start(engine, context))
+        return 1;
+    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().value(0));
+    window->resize(420, 860);
+    QTest::qWait(1000);
+    std::printf("%lld MiB resident with the inbox shown\n", static_cast<long long>(residentMiB()));
+
+    context.appRouter()->go(AppRouter::chatLocation(room));
+    QQuickItem* list = nullptr;
+    ChatRoomController* chat = nullptr;
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            list = window->findChild<QQuickItem*>(u"messageList"_s);
+            chat = window->findChild<ChatRoomController*>(u"chatRoomController"_s);
+            return list && chat && list->isVisible() && list->property("count").toInt() > 0;
+        },
+        20000);
+    if (!shown) {
+        std::fprintf(stderr, "the conversation never showed\n");
+        return 1;
+    }
+    QTest::qWait(2000);
+    decodesOnWindowThread = 0; // the first screen's, counted from the first pass on
+    decodesElsewhere = 0;
+    std::printf("%lld MiB resident with the conversation open\n",
+                static_cast<long long>(residentMiB()));
+    scrollPass(window, list, chat, true, "first pass to the oldest, paging and fetching");
+    QTest::qWait(1000);
+    scrollPass(window, list, chat, false, "back to the newest");
+    scrollPass(window, list, chat, true, "again to the oldest");
+    scrollPass(window, list, chat, false, "again to the newest");
+
+    const double one = sendFiles(window, chat, signedIn, 1);
+    const double eight = sendFiles(window, chat, signedIn, 8);
+    std::printf("one 5 MB file sent in %.0f ms; eight of 5 MB in one message in %.0f ms (%.1f "
+                "times one)\n",
+                one, eight, eight / one);
+    return 0;
+}
