@@ -161,6 +161,73 @@ private slots:
         QVERIFY(column->property("canSave").toBool());
     }
 
+    // What was written with files shows under them, whatever the files: one file row, a
+    // list of rows, one picture or a grid.
+    void captionsShowUnderEveryAttachment_data() {
+        QTest::addColumn<QVariantList>("attachments");
+        QTest::addColumn<QString>("shown");
+        QVariantMap report = attachment(u"report.pdf"_s, u"application/pdf"_s, u"/media/r.pdf"_s);
+        QVariantMap photo = attachment(u"p.png"_s, u"image/png"_s, u"/media/p.png"_s);
+        QVariantMap second = photo;
+        report.insert(u"caption"_s, u"  Отчёт за май  "_s);
+        photo.insert(u"caption"_s, u"Вид из окна"_s);
+        QTest::newRow("one file") << QVariantList{report} << u"Отчёт за май"_s;
+        QTest::newRow("a picture and a file")
+            << QVariantList{photo, report} << u"Вид из окна\nОтчёт за май"_s;
+        QTest::newRow("one picture") << QVariantList{photo} << u"Вид из окна"_s;
+        QTest::newRow("two pictures") << QVariantList{second, photo} << u"Вид из окна"_s;
+    }
+    void captionsShowUnderEveryAttachment() {
+        QFETCH(QVariantList, attachments);
+        QFETCH(QString, shown);
+        std::unique_ptr<QObject> window = load(R"(
+            MessageAttachmentContent { objectName: "content" })");
+        set("content", attachments);
+        QQuickItem* caption = nullptr;
+        for (auto* item : find("content")->findChildren<QQuickItem*>(u"attachmentCaption"_s)) {
+            if (item->isVisible())
+                caption = item;
+        }
+        QVERIFY2(caption, "no caption is shown");
+        QCOMPARE(caption->property("text").toString(), shown);
+        QVERIFY(caption->height() > 0);
+    }
+
+    // A playing video or video note taken out of its bubble (a row scrolled out of the list's
+    // cache, a conversation left) goes without taking the process with it.
+    void playingVideosGoAway_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("view");
+        QTest::newRow("inline video") << u"file"_s << u"video"_s;
+        QTest::newRow("video note") << u"video_note"_s << u"videoNote"_s;
+    }
+    void playingVideosGoAway() {
+        QFETCH(QString, kind);
+        QFETCH(QString, view);
+        const QString clip = writeMp4(QDir(m_dir.path()), u"clip.mp4"_s, 3);
+        QVERIFY2(!clip.isEmpty(), "ffmpeg could not make the test media");
+        const QString local = QUrl::fromLocalFile(clip).toString(QUrl::FullyEncoded);
+        for (int round = 0; round < 2; ++round) {
+            std::unique_ptr<QObject> window = load(R"(
+                MessageAttachmentContent { objectName: "content"; own: true; localAllowed: true })");
+            QQuickItem* content = find("content");
+            content->setProperty("kind", kind);
+            set("content", {attachment(u"clip.mp4"_s, u"video/mp4"_s, {}, local)});
+            QCOMPARE(content->property("view").toString(), view);
+            QQuickItem* player =
+                findIn(content, view == "video"_L1 ? "VideoAttachment_QMLTYPE"
+                                                   : "VideoNoteAttachment_QMLTYPE");
+            QVERIFY(player);
+            QTRY_VERIFY(player->property("ready").toBool());
+            QMetaObject::invokeMethod(player, "toggle");
+            QTRY_VERIFY(player->property("playing").toBool());
+            QTest::qWait(200); // frames are flowing into the picture
+            // The bubble's slot empties: the player goes while it plays.
+            set("content", {});
+            QTest::qWait(100);
+        }
+    }
+
 private:
     std::unique_ptr<QObject> load(const char* body) {
         QQmlComponent component(&m_engine);

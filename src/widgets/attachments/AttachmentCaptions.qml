@@ -1,8 +1,8 @@
 import QtQuick
-import QtQuick.Controls
 import Zelk
 
-// The captions of the shown attachments, one per line, after an 8-point gap.
+// The captions of the shown attachments, one per line, after an 8-point gap, as formatted
+// text whose tapped links go to the host.
 Column {
     id: captions
 
@@ -13,13 +13,10 @@ Column {
     visible: text !== ""
     topPadding: 8
 
-    Label {
+    FormattedMessageText {
+        objectName: "attachmentCaption"
         width: Math.min(implicitWidth, 280)
         text: captions.text
-        wrapMode: Text.Wrap
-        textFormat: Text.PlainText
-        font.family: Theme.fontFamily
-        font.pixelSize: 15
-        color: Theme.colors.textPrimary
+        onLinkActivated: link => captions.linkActivated(link)
     }
 }

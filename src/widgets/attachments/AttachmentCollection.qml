@@ -1,8 +1,8 @@
 import QtQuick
 import Zelk
 
-// Two or more attachments: a grid with their captions when all are pictures, else a list of
-// file rows. Only the first eight show.
+// Two or more attachments: a grid when all are pictures, else a list of file rows, then
+// their captions. Only the first eight show.
 Column {
     id: collection
 
@@ -11,6 +11,7 @@ Column {
     readonly property var shown: attachments.slice(0, 8)
     readonly property bool allImages: shown.every(a => a.isImage)
     signal previewRequested(var attachment, bool canSave)
+    signal linkActivated(string link)
 
     ImageAttachmentGrid {
         visible: collection.allImages
@@ -22,10 +23,6 @@ Column {
                                                                                  canSave)
     }
 
-    AttachmentCaptions {
-        visible: collection.allImages && text !== ""
-        attachments: collection.allImages ? collection.shown : []
-    }
 
     Column {
         visible: !collection.allImages
@@ -45,5 +42,12 @@ Column {
                 address: modelData.resolvedHref
             }
         }
+    }
+
+    // Under the grid or the rows: what was written with the files (a shared comment rides on
+    // the first file) is not lost because a file came along.
+    AttachmentCaptions {
+        attachments: collection.shown
+        onLinkActivated: link => collection.linkActivated(link)
     }
 }

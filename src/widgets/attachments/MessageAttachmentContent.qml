@@ -2,8 +2,8 @@ import QtQuick
 import Zelk
 
 // What a message with attachments shows in its bubble: one picture with its caption and
-// details, a voice message, a video note, an inline video or a file row; a collection for
-// two or more; a tapped picture opens in the viewer. `localAllowed`: the message is this
+// details, a voice message, a video note, an inline video or a file row with its caption; a
+// collection for two or more; a tapped picture opens in the viewer. `localAllowed`: the message is this
 // user's own copy not yet on the service, whose files are read from this computer.
 Column {
     id: content
@@ -55,6 +55,7 @@ Column {
             localAllowed: content.localAllowed
             onPreviewRequested: (attachment, canSave) => content.previewRequested(attachment,
                                                                                   canSave)
+            onLinkActivated: link => content.linkTapped(link)
         }
     }
 
@@ -72,6 +73,7 @@ Column {
             }
             AttachmentCaptions {
                 attachments: [content.single]
+                onLinkActivated: link => content.linkTapped(link)
             }
             Item {
                 width: 1
@@ -115,15 +117,22 @@ Column {
         }
     }
 
+    // A file row, with the words sent along with the file under it.
     Loader {
         active: content.view === "file"
         visible: active
-        sourceComponent: GenericAttachment {
-            width: 280
-            iconName: "file"
-            title: content.single.fileName
-            subtitle: AttachmentFormat.typeAndSize(content.single)
-            address: content.single.resolvedHref
+        sourceComponent: Column {
+            GenericAttachment {
+                width: 280
+                iconName: "file"
+                title: content.single.fileName
+                subtitle: AttachmentFormat.typeAndSize(content.single)
+                address: content.single.resolvedHref
+            }
+            AttachmentCaptions {
+                attachments: [content.single]
+                onLinkActivated: link => content.linkTapped(link)
+            }
         }
     }
 }
