@@ -29,6 +29,13 @@ ListView {
         contentY = Math.max(originY, Math.min(contentY + step * height * 0.85, end))
     }
 
+    // The newest message at the bottom, above the bottom margin, which Qt's
+    // positionViewAtBeginning() leaves out in a bottom-to-top list.
+    function showNewest() {
+        if (count > 0)
+            positionViewAtIndex(0, ListView.End)
+    }
+
     function scrollToBottom(force, jump) {
         if (!force && !conversation.isNearBottom)
             return
@@ -51,7 +58,7 @@ ListView {
         forceLayout()
         settle.stop()
         const from = contentY
-        positionViewAtBeginning()
+        showNewest()
         if (!jump && from !== contentY) {
             settle.from = from
             settle.to = contentY
@@ -98,7 +105,7 @@ ListView {
         // again rather than left above an empty space.
         onFinished: {
             if (list.conversation.isNearBottom)
-                list.positionViewAtBeginning()
+                list.showNewest()
         }
     }
 

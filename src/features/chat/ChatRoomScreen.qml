@@ -179,6 +179,9 @@ FocusScope {
 
         Loader {
             width: parent.width
+            // Back to no height once the panel goes (a failed start, a sent or deleted draft):
+            // an unloaded Loader keeps the size of its last item.
+            height: item ? item.implicitHeight : 0
             active: chat.recorder.videoNote.isPanelVisible
             sourceComponent: InlineVideoNotePanel {
                 objectName: "videoNotePanel"

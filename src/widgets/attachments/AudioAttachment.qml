@@ -137,6 +137,31 @@ Rectangle {
                         view.draggedPosition = -1
                     }
                 }
+
+                // A 4-point track, played part in the accent, and a 14-point thumb.
+                background: Rectangle {
+                    x: slider.leftPadding
+                    y: slider.topPadding + (slider.availableHeight - height) / 2
+                    width: slider.availableWidth
+                    height: 4
+                    radius: 2
+                    color: Qt.alpha(view.accent, 0.24)
+
+                    Rectangle {
+                        width: slider.visualPosition * parent.width
+                        height: parent.height
+                        radius: 2
+                        color: view.accent
+                    }
+                }
+                handle: Rectangle {
+                    x: slider.leftPadding + slider.visualPosition * (slider.availableWidth - width)
+                    y: slider.topPadding + (slider.availableHeight - height) / 2
+                    width: 14
+                    height: 14
+                    radius: 7
+                    color: view.accent
+                }
             }
 
             RowLayout {

@@ -1,6 +1,7 @@
 #include "features/chats/InboxScreenFixture.h"
 
 #include "core/AppRouter.h"
+#include "features/chat/ChatRecorder.h"
 #include "features/chat/ChatRoomController.h"
 #include "features/chat/ChatRoomHeader.h"
 #include "features/chat/MessageActions.h"
@@ -14,6 +15,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -70,6 +72,18 @@ class ChatRoomScreenTest : public QObject {
                 return &*it;
         }
         return nullptr;
+    }
+
+    // How far above the list's bottom edge the newest message's row ends.
+    static qreal newestRowGap(QQuickItem* screen) {
+        auto* list = screen->findChild<QQuickItem*>(u"messageList"_s);
+        const QString newest = controller(screen)->messages()->messages().last().messageId;
+        for (QQuickItem* row : list->property("contentItem").value<QQuickItem*>()->childItems()) {
+            if (row->isVisible() &&
+                row->property("message").value<ChatMessage>().messageId == newest)
+                return list->height() - row->mapRectToItem(list, row->boundingRect()).bottom();
+        }
+        return -1;
     }
 
     void type(const QString& text) {
@@ -251,12 +265,36 @@ private slots:
         QTRY_VERIFY(!newestWithText(chat, u"first line\nsecond"_s)->isPending);
         QTest::qWait(200);
         QCOMPARE(countWithText(chat, u"first line\nsecond"_s), 1);
+        // It rests on the list's bottom margin, wholly in view.
+        const qreal margin =
+            screen->findChild<QQuickItem*>(u"messageList"_s)->property("bottomMargin").toReal();
+        QTRY_VERIFY2(qAbs(newestRowGap(screen.get()) - margin) < 1,
+                     qPrintable(QString::number(newestRowGap(screen.get()))));
 
         // Enter on an empty input sends nothing and breaks no line.
         const int before = chat->messages()->count();
         QTest::keyClick(m_app->window(), Qt::Key_Return);
         QCOMPARE(chat->composer()->text(), QString());
         QCOMPARE(chat->messages()->count(), before);
+    }
+
+    // Without a camera the held video button ends in its line, and the panel that showed
+    // while the camera was looked for leaves no empty space above the composer.
+    void videoNoteWithoutCameraLeavesNoEmptyPanel() {
+        auto screen = openRoom(annaRoom);
+        QVERIFY(screen);
+        auto* chat = controller(screen.get());
+        auto* slot = screen->findChild<QQuickItem*>(u"videoNotePanelSlot"_s);
+        QCOMPARE(slot->height(), 0.0);
+        qreal tallest = 0;
+        const auto watching = connect(slot, &QQuickItem::heightChanged, this,
+                                      [&] { tallest = std::max(tallest, slot->height()); });
+        const auto stopWatching = qScopeGuard([&] { disconnect(watching); });
+
+        chat->recorder()->videoNote()->startInlineVideoNote();
+        QTRY_COMPARE(chat->errorText(), u"Не удалось начать запись видео: camera_not_available"_s);
+        QTRY_COMPARE(slot->height(), 0.0);
+        QVERIFY(tallest > 0);
     }
 
     void liveMessageOfTheOtherPersonAppears() {
