@@ -34,9 +34,13 @@ Item {
         color: button.iconColor
     }
 
-    ToolTip.text: label
-    ToolTip.delay: 600
-    ToolTip.visible: hover.hovered || (longPressTip.active && !hasPressActions)
+    // A tooltip of its own: the window's shared one keeps the text it had when the pointer
+    // came, so the voice button turned into stop would still read "Голосовое".
+    ToolTip {
+        text: button.label
+        delay: 600
+        visible: hover.hovered || (longPressTip.active && !button.hasPressActions)
+    }
 
     HoverHandler {
         id: hover
