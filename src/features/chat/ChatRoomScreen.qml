@@ -148,24 +148,31 @@ FocusScope {
         }
     }
 
-    Text {
+    // The error line takes no height while there is none; the line itself is given no height,
+    // so that its wrapped text does not bind its height to itself.
+    Item {
         id: errorStrip
-        objectName: "errorStrip"
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: videoNotePanelSlot.top
-        visible: chat.errorText.length > 0
-        height: visible ? implicitHeight : 0
-        leftPadding: 22
-        rightPadding: 22
-        topPadding: 6
-        bottomPadding: 6
-        text: chat.errorText
-        textFormat: Text.PlainText
-        wrapMode: Text.Wrap
-        font.family: Theme.fontFamily
-        font.pixelSize: 13
-        color: "#CB5D4D"
+        height: errorLine.visible ? errorLine.implicitHeight : 0
+
+        Text {
+            id: errorLine
+            objectName: "errorStrip"
+            width: parent.width
+            visible: chat.errorText.length > 0
+            leftPadding: 22
+            rightPadding: 22
+            topPadding: 6
+            bottomPadding: 6
+            text: chat.errorText
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font.family: Theme.fontFamily
+            font.pixelSize: 13
+            color: "#CB5D4D"
+        }
     }
 
     // The inline video-note panel while a video note is prepared or recorded, or its draft
@@ -179,9 +186,9 @@ FocusScope {
 
         Loader {
             width: parent.width
-            // Back to no height once the panel goes (a failed start, a sent or deleted draft):
+            // Out of the column once the panel goes (a failed start, a sent or deleted draft):
             // an unloaded Loader keeps the size of its last item.
-            height: item ? item.implicitHeight : 0
+            visible: active
             active: chat.recorder.videoNote.isPanelVisible
             sourceComponent: InlineVideoNotePanel {
                 objectName: "videoNotePanel"

@@ -5,6 +5,7 @@
 #include "features/chat/ChatRoomController.h"
 #include "features/chat/ChatRoomHeader.h"
 #include "features/chat/MessageActions.h"
+#include "platform/InMemoryCamera.h"
 #include "platform/InMemoryClipboard.h"
 #include "platform/InMemoryFilePicker.h"
 #include "platform/InMemoryUrlOpener.h"
@@ -278,23 +279,28 @@ private slots:
         QCOMPARE(chat->messages()->count(), before);
     }
 
-    // Without a camera the held video button ends in its line, and the panel that showed
-    // while the camera was looked for leaves no empty space above the composer.
-    void videoNoteWithoutCameraLeavesNoEmptyPanel() {
+    // A camera that fails while it starts ends in its line, and the panel that showed while it
+    // started leaves no empty space above the composer.
+    void videoNoteThatFailsToStartLeavesNoEmptyPanel() {
+        auto& camera = static_cast<InMemoryCamera&>(m_app->context().camera());
+        camera.cameras = {{u"front"_s, u"Front"_s, true}};
+        camera.initializeStep = {.failure = u"camera_busy"_s,
+                                 .delay = std::chrono::milliseconds(300)};
+        const auto noCamera = qScopeGuard([&camera] {
+            camera.cameras.clear();
+            camera.initializeStep = {};
+        });
         auto screen = openRoom(annaRoom);
         QVERIFY(screen);
         auto* chat = controller(screen.get());
         auto* slot = screen->findChild<QQuickItem*>(u"videoNotePanelSlot"_s);
         QCOMPARE(slot->height(), 0.0);
-        qreal tallest = 0;
-        const auto watching = connect(slot, &QQuickItem::heightChanged, this,
-                                      [&] { tallest = std::max(tallest, slot->height()); });
-        const auto stopWatching = qScopeGuard([&] { disconnect(watching); });
 
         chat->recorder()->videoNote()->startInlineVideoNote();
-        QTRY_COMPARE(chat->errorText(), u"Не удалось начать запись видео: camera_not_available"_s);
+        QTRY_VERIFY(slot->height() > 0);
+        QTRY_COMPARE(chat->errorText(), u"Не удалось начать запись видео: camera_busy"_s);
         QTRY_COMPARE(slot->height(), 0.0);
-        QVERIFY(tallest > 0);
+        QVERIFY(screen->findChild<QQuickItem*>(u"errorStrip"_s)->isVisible());
     }
 
     void liveMessageOfTheOtherPersonAppears() {
