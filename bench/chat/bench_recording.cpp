@@ -282,7 +282,7 @@ double levelMeterAlone() {
     int readings = 0;
     QObject::connect(&meter, &InputLevelMeter::levelRead, [&] { ++readings; });
     const double used = cpuWhileRecording(
-        [&] { meter.start(QMediaDevices::defaultAudioInput(), VoiceNoteRecorder::levelInterval); },
+        [&] { meter.start(QMediaDevices::defaultAudioInput(), VoiceNoteFormat{}.levelInterval); },
         waitOutRecording, [&] { meter.stop(); });
     if (readings == 0)
         qFatal("the level meter read nothing");
