@@ -161,9 +161,9 @@ private slots:
         QVERIFY(column->property("canSave").toBool());
     }
 
-    // What was written with files shows under them, whatever the files: one file row, a
-    // list of rows, one picture or a grid.
-    void captionsShowUnderEveryAttachment_data() {
+    // Captions show under one picture and under a grid of pictures, as formatted text; file
+    // rows show none, alone or in a list with a picture.
+    void captionsShowUnderPicturesOnly_data() {
         QTest::addColumn<QVariantList>("attachments");
         QTest::addColumn<QString>("shown");
         QVariantMap report = attachment(u"report.pdf"_s, u"application/pdf"_s, u"/media/r.pdf"_s);
@@ -171,13 +171,12 @@ private slots:
         QVariantMap second = photo;
         report.insert(u"caption"_s, u"  Отчёт за май  "_s);
         photo.insert(u"caption"_s, u"Вид из окна"_s);
-        QTest::newRow("one file") << QVariantList{report} << u"Отчёт за май"_s;
-        QTest::newRow("a picture and a file")
-            << QVariantList{photo, report} << u"Вид из окна\nОтчёт за май"_s;
         QTest::newRow("one picture") << QVariantList{photo} << u"Вид из окна"_s;
         QTest::newRow("two pictures") << QVariantList{second, photo} << u"Вид из окна"_s;
+        QTest::newRow("one file") << QVariantList{report} << QString();
+        QTest::newRow("a picture and a file") << QVariantList{photo, report} << QString();
     }
-    void captionsShowUnderEveryAttachment() {
+    void captionsShowUnderPicturesOnly() {
         QFETCH(QVariantList, attachments);
         QFETCH(QString, shown);
         std::unique_ptr<QObject> window = load(R"(
@@ -187,6 +186,10 @@ private slots:
         for (auto* item : find("content")->findChildren<QQuickItem*>(u"attachmentCaption"_s)) {
             if (item->isVisible())
                 caption = item;
+        }
+        if (shown.isEmpty()) {
+            QVERIFY2(!caption, "a file row shows a caption");
+            return;
         }
         QVERIFY2(caption, "no caption is shown");
         QCOMPARE(caption->property("text").toString(), shown);

@@ -1,8 +1,8 @@
 import QtQuick
 import Zelk
 
-// Two or more attachments: a grid when all are pictures, else a list of file rows, then
-// their captions. Only the first eight show.
+// Two or more attachments: a grid with their captions when all are pictures, else a list of
+// file rows without captions. Only the first eight show.
 Column {
     id: collection
 
@@ -23,6 +23,11 @@ Column {
                                                                                  canSave)
     }
 
+    AttachmentCaptions {
+        visible: collection.allImages && text !== ""
+        attachments: collection.allImages ? collection.shown : []
+        onLinkActivated: link => collection.linkActivated(link)
+    }
 
     Column {
         visible: !collection.allImages
@@ -42,12 +47,5 @@ Column {
                 address: modelData.resolvedHref
             }
         }
-    }
-
-    // Under the grid or the rows: what was written with the files (a shared comment rides on
-    // the first file) is not lost because a file came along.
-    AttachmentCaptions {
-        attachments: collection.shown
-        onLinkActivated: link => collection.linkActivated(link)
     }
 }

@@ -2,8 +2,8 @@ import QtQuick
 import Zelk
 
 // What a message with attachments shows in its bubble: one picture with its caption and
-// details, a voice message, a video note, an inline video or a file row with its caption; a
-// collection for two or more; a tapped picture opens in the viewer. `localAllowed`: the message is this
+// details, a voice message, a video note, an inline video or a file row; a collection for
+// two or more; a tapped picture opens in the viewer. `localAllowed`: the message is this
 // user's own copy not yet on the service, whose files are read from this computer.
 Column {
     id: content
@@ -117,22 +117,15 @@ Column {
         }
     }
 
-    // A file row, with the words sent along with the file under it.
     Loader {
         active: content.view === "file"
         visible: active
-        sourceComponent: Column {
-            GenericAttachment {
-                width: 280
-                iconName: "file"
-                title: content.single.fileName
-                subtitle: AttachmentFormat.typeAndSize(content.single)
-                address: content.single.resolvedHref
-            }
-            AttachmentCaptions {
-                attachments: [content.single]
-                onLinkActivated: link => content.linkTapped(link)
-            }
+        sourceComponent: GenericAttachment {
+            width: 280
+            iconName: "file"
+            title: content.single.fileName
+            subtitle: AttachmentFormat.typeAndSize(content.single)
+            address: content.single.resolvedHref
         }
     }
 }
