@@ -2,7 +2,12 @@
 
 #include "features/chat/groups/GroupInfoSheetController.h"
 #include "platform/Clipboard.h"
+#include "platform/InMemoryFilePicker.h"
+#include "support/GeneratedMedia.h"
 #include "support/WarningLog.h"
+
+#include <QTemporaryDir>
+#include <QWheelEvent>
 
 #include <QQmlComponent>
 #include <QTest>
@@ -48,6 +53,17 @@ class GroupInfoSheetTest : public QObject {
     }
 
     QQuickItem* find(const QString& name) const { return findAll(name).value(0); }
+
+    QQuickItem* findInWindow(const QString& name) const {
+        QList<QQuickItem*> pending{m_app->window()->contentItem()};
+        while (!pending.isEmpty()) {
+            QQuickItem* item = pending.takeLast();
+            if (item->objectName() == name)
+                return item;
+            pending.append(item->childItems());
+        }
+        return nullptr;
+    }
 
     // How many items named `name` are shown.
     int shownCount(const QString& name) const {
@@ -157,6 +173,41 @@ private slots:
         m_app->tap(find(u"copyInviteLinkButton"_s));
         QVERIFY(m_app->context().clipboard().text().endsWith(u"/?joinGroup="_s + demoGroupId()));
         m_app->saveScreen(u"group-sheet-member-light.png"_s);
+    }
+
+    // The picture comes from the app's picker; the cropper page over the sheet zooms with the
+    // mouse wheel and the keyboard, and Escape leaves it for the sheet, still open.
+    void cropperOverTheSheetTakesTheWheelAndKeys() {
+        startAs(u"demo"_s);
+        openSheet();
+        m_app->tap(find(u"manageButton"_s));
+        QTemporaryDir dir;
+        auto* picker = static_cast<InMemoryFilePicker*>(m_app->context().filePicker());
+        picker->nextImage =
+            PickedFile{writePng(QDir(dir.path()), u"группа.png"_s, 300), {}, {}, std::nullopt};
+        m_app->tap(find(u"uploadPhotoButton"_s));
+
+        QQuickItem* frame = nullptr;
+        QTRY_VERIFY((frame = findInWindow(u"cropperFrame"_s)) && frame->isVisible());
+        auto* cropper = m_holder->findChild<QObject*>(u"cropperController"_s);
+        QVERIFY(cropper);
+        QTRY_VERIFY(cropper->property("decoded").toBool());
+        const qreal before = cropper->property("zoom").toReal();
+        QQuickWindow* window = m_app->window();
+        const QPointF centre = frame->mapToScene({frame->width() / 2, frame->height() / 2});
+        QWheelEvent wheel(centre, window->mapToGlobal(centre), {}, {0, 120}, Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QGuiApplication::sendEvent(window, &wheel);
+        const qreal wheeled = cropper->property("zoom").toReal();
+        QVERIFY2(wheeled > before, qPrintable(QString::number(wheeled)));
+        QTest::keyClick(window, Qt::Key_Plus);
+        QVERIFY(cropper->property("zoom").toReal() > wheeled);
+
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_VERIFY(!findInWindow(u"cropperFrame"_s));
+        QVERIFY(m_sheet->property("opened").toBool());
+        QVERIFY(m_sheet->property("modal").toBool());
+        QCOMPARE(m_group->sheetError(), QString());
     }
 };
 

@@ -8,6 +8,7 @@
 #include "features/chat/groups/GroupInfoSheetController.h"
 #include "features/chat/groups/GroupInviteLink.h"
 #include "platform/Clipboard.h"
+#include "platform/InMemoryFilePicker.h"
 #include "platform/InMemoryUrlOpener.h"
 #include "support/AwaitTask.h"
 #include "support/TwoUserFixture.h"
@@ -30,6 +31,10 @@ QStringList memberIds(const GroupInfoSheetController& sheet) {
     for (const GroupMember& member : sheet.groupInfo().members)
         ids.append(member.userId);
     return ids;
+}
+
+InMemoryFilePicker& pickerOf(ChatPerson& person) {
+    return *static_cast<InMemoryFilePicker*>(person.context().filePicker());
 }
 
 QByteArray jpegPicture() {
@@ -150,7 +155,8 @@ private slots:
         file.close();
 
         QSignalSpy crops(sheet.get(), &GroupInfoSheetController::cropRequested);
-        sheet->pickAvatarFile(QUrl::fromLocalFile(path));
+        pickerOf(*m_alice).nextImage = PickedFile{path, u"горы.jpg"_s, {}, std::nullopt};
+        sheet->pickAvatar();
         // A read that finishes at once asks for the cropper before the call returns.
         QTRY_COMPARE_WITH_TIMEOUT(crops.size(), 1, 15000);
         QCOMPARE(crops.at(0).at(1).toString(), u"Обрезать фото группы"_s);
@@ -177,11 +183,14 @@ private slots:
 
     void anUnreadablePictureIsNamed_data() {
         QTest::addColumn<bool>("exists");
-        QTest::newRow("empty file") << true;
-        QTest::newRow("missing file") << false;
+        QTest::addColumn<bool>("asBytes");
+        QTest::newRow("empty file") << true << false;
+        QTest::newRow("missing file") << false << false;
+        QTest::newRow("empty contents") << false << true;
     }
     void anUnreadablePictureIsNamed() {
         QFETCH(bool, exists);
+        QFETCH(bool, asBytes);
         auto sheet = openLoaded(*m_alice);
         QTemporaryDir folder;
         const QString path = folder.filePath(u"empty.png"_s);
@@ -190,10 +199,25 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
         }
         QSignalSpy crops(sheet.get(), &GroupInfoSheetController::cropRequested);
-        sheet->pickAvatarFile(QUrl::fromLocalFile(path));
+        pickerOf(*m_alice).nextImage =
+            PickedFile{asBytes ? QString() : path,
+                       u"empty.png"_s,
+                       {},
+                       asBytes ? std::optional(QByteArray()) : std::nullopt};
+        sheet->pickAvatar();
         QTRY_COMPARE(sheet->sheetError(), u"Не удалось прочитать фото"_s);
         QVERIFY(crops.isEmpty());
         QVERIFY(!sheet->isBusy());
+    }
+
+    // Nothing chosen in the picker: no cropper, no error.
+    void aCancelledPickChangesNothing() {
+        auto sheet = openLoaded(*m_alice);
+        QSignalSpy crops(sheet.get(), &GroupInfoSheetController::cropRequested);
+        sheet->pickAvatar();
+        QTest::qWait(50);
+        QVERIFY(crops.isEmpty());
+        QCOMPARE(sheet->sheetError(), QString());
     }
 
     void ownerAddsAndRemovesMembers() {

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Dialogs
 import Zelk
 
 // The group sheet: picture, name, description, invitation link and members; the owner
@@ -19,6 +18,11 @@ ZelkBottomSheet {
     rightPadding: 20
     bottomPadding: 20
     dragMargin: 0
+    // A modal sheet would take the mouse wheel from the cropper page over it (the window's
+    // overlay gives wheel events to the modal popup below), so it steps back while the page
+    // covers the window; nothing outside may close it meanwhile.
+    modal: !cropperLoader.active
+    closePolicy: cropperLoader.active ? Popup.NoAutoClose : Popup.CloseOnEscape | Popup.CloseOnPressOutside
 
     Behavior on height {
         NumberAnimation {
@@ -39,13 +43,6 @@ ZelkBottomSheet {
             cropperLoader.item.bytes = bytes
             cropperLoader.item.open()
         }
-    }
-
-    FileDialog {
-        id: pictureDialog
-        title: "Загрузить фото"
-        nameFilters: ["Изображения (*.png *.jpg *.jpeg *.gif *.webp *.bmp *.heic)"]
-        onAccepted: group.pickAvatarFile(selectedFile)
     }
 
     // The cropper page, made afresh for each picture so that it decodes only that one.
@@ -121,7 +118,7 @@ ZelkBottomSheet {
                     enabled: !group.isBusy
                     text: "Загрузить фото"
                     iconName: "camera"
-                    onClicked: pictureDialog.open()
+                    onClicked: group.pickAvatar()
                 }
 
                 Column {

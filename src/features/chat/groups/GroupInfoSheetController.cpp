@@ -12,6 +12,7 @@
 #include "features/chat/groups/GroupInviteLink.h"
 #include "media/LocalFiles.h"
 #include "platform/Clipboard.h"
+#include "platform/FilePicker.h"
 #include "widgets/ContactAvatar.h"
 
 #include <QFileInfo>
@@ -30,6 +31,7 @@ GroupInfoSheetController::GroupInfoSheetController(AppContext& context, QObject*
     , m_session(context.sessionProvider())
     , m_inbox(context.contactsProvider())
     , m_clipboard(context.clipboard())
+    , m_filePicker(context.filePicker())
     , m_serverUrl(context.serverUrl())
     , m_changing(new PendingOperation(this)) {
     connect(m_changing, &PendingOperation::busyChanged, this,
@@ -179,29 +181,33 @@ QCoro::Task<> GroupInfoSheetController::saveAndAnnounce(std::optional<QString> a
     emit noticeRequested(u"Группа сохранена"_s);
 }
 
-void GroupInfoSheetController::pickAvatarFile(const QUrl& file) {
-    if (file.isEmpty())
-        return;
-    const QString path = file.isLocalFile() ? file.toLocalFile() : file.toString();
-    startDetached(readAvatarFile(path), u"reading a picture"_s);
+void GroupInfoSheetController::pickAvatar() {
+    if (m_filePicker && !isBusy())
+        startDetached(pickAndRead(), u"picking a group picture"_s);
 }
 
-QCoro::Task<> GroupInfoSheetController::readAvatarFile(QString path) {
+QCoro::Task<> GroupInfoSheetController::pickAndRead() {
     QPointer self = this;
-    QByteArray bytes;
-    try {
-        auto reading = readLocalFile(path);
-        bytes = co_await std::move(reading);
-    } catch (const LocalFileFailure&) {
-        // A missing or unreadable file is named like an empty one.
-    }
-    if (!self)
+    auto picking = m_filePicker->pickImage();
+    const std::optional<PickedFile> picked = co_await std::move(picking);
+    if (!self || !picked)
         co_return;
+    QByteArray bytes = picked->bytes.value_or(QByteArray());
+    if (!picked->bytes) {
+        try {
+            auto reading = readLocalFile(picked->path);
+            bytes = co_await std::move(reading);
+        } catch (const LocalFileFailure&) {
+            // A missing or unreadable file is named like an empty one.
+        }
+        if (!self)
+            co_return;
+    }
     if (bytes.isEmpty()) {
         setSheetError(u"Не удалось прочитать фото"_s);
         co_return;
     }
-    m_pickedFileName = QFileInfo(path).fileName();
+    m_pickedFileName = picked->name.isEmpty() ? QFileInfo(picked->path).fileName() : picked->name;
     emit cropRequested(bytes, cropTitle);
 }
 

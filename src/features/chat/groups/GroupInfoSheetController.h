@@ -24,6 +24,7 @@ ZELKCORE_EXPORT QString groupAvatarInitials(const QString& name);
 class ApiClient;
 class AppContext;
 class Clipboard;
+class FilePicker;
 class InboxController;
 class PendingOperation;
 class RoomsApi;
@@ -32,8 +33,8 @@ class SessionController;
 // The group sheet's state: the group loaded on open, the owner's management mode with the
 // name, description and picture, the members added and removed, and the invitation link.
 // The sheet binds `roomId` and `headerTitle`; every change it saves refreshes the inbox.
-// A new picture takes three steps through the sheet: `pickAvatarFile` with the chosen file,
-// `cropRequested` for the square cropper page, and `uploadAvatar` with its PNG.
+// A new picture takes three steps through the sheet: `pickAvatar` asks the file picker for
+// it, `cropRequested` opens the square cropper page on it, and `uploadAvatar` takes its PNG.
 class ZELKCORE_EXPORT GroupInfoSheetController : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -86,8 +87,8 @@ public:
     Q_INVOKABLE void toggleManaging();
     // Saves the title and description inputs, trimmed.
     Q_INVOKABLE void saveGroup();
-    // Reads the chosen picture file, then asks for the cropper with its bytes.
-    Q_INVOKABLE void pickAvatarFile(const QUrl& file);
+    // Asks the file picker for a picture and reads it, then asks for the cropper with its bytes.
+    Q_INVOKABLE void pickAvatar();
     // Uploads the cropped picture and saves it as the group's.
     Q_INVOKABLE void uploadAvatar(const QByteArray& png);
     Q_INVOKABLE void addMember();
@@ -127,7 +128,7 @@ private:
 
     QCoro::Task<> fetchGroup(QString token);
     QCoro::Task<> saveAndAnnounce(std::optional<QString> avatarUrl, QString token);
-    QCoro::Task<> readAvatarFile(QString path);
+    QCoro::Task<> pickAndRead();
     QCoro::Task<> uploadAndSave(QByteArray png, QString fileName, QString token);
     QCoro::Task<> addAndReload(QString login, QString token);
     QCoro::Task<> removeAndReload(QString userId, QString token);
@@ -137,6 +138,7 @@ private:
     QPointer<SessionController> m_session;
     QPointer<InboxController> m_inbox;
     Clipboard& m_clipboard;
+    FilePicker* const m_filePicker;
     const QUrl m_serverUrl;
     PendingOperation* const m_changing;
 
