@@ -1,5 +1,7 @@
 #include "features/chat/ChatComposer.h"
 
+#include <utility>
+
 namespace zelk {
 
 ChatComposer::ChatComposer(QObject* parent)
@@ -32,13 +34,17 @@ void ChatComposer::setReplyingTo(const std::optional<MessageReference>& referenc
 
 void ChatComposer::startEditing(const ChatMessage& message) {
     setReplyingTo(std::nullopt);
+    if (!isEditing())
+        m_textBeforeEditing = m_text;
     setEditingMessage(message);
     setText(message.ciphertext);
 }
 
 void ChatComposer::cancelEditing() {
+    if (!isEditing())
+        return;
     setEditingMessage(std::nullopt);
-    setText({});
+    setText(std::exchange(m_textBeforeEditing, QString()));
 }
 
 void ChatComposer::setEditingMessage(const std::optional<ChatMessage>& message) {

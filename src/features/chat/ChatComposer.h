@@ -41,9 +41,11 @@ public:
 
     // Answering a message ends an edit and empties the input.
     void setReplyingTo(const std::optional<MessageReference>& reference);
-    // Editing puts the message's text in the input and ends a reply.
+    // Editing puts the message's text in the input and ends a reply; what was typed before
+    // waits aside.
     void startEditing(const ChatMessage& message);
-    // Ends an edit and empties the input.
+    // Ends an edit (dismissed, saved, or the message deleted) and gives back what was typed
+    // before it.
     Q_INVOKABLE void cancelEditing();
     Q_INVOKABLE void dismissReply() { setReplyingTo(std::nullopt); }
 
@@ -57,6 +59,8 @@ private:
     void setEditingMessage(const std::optional<ChatMessage>& message);
 
     QString m_text;
+    // The unsent text an edit put aside.
+    QString m_textBeforeEditing;
     std::optional<MessageReference> m_replyingTo;
     std::optional<ChatMessage> m_editingMessage;
     bool m_isSending = false;

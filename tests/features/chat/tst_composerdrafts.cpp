@@ -85,6 +85,26 @@ private slots:
         QVERIFY(filesUnder(m_folder.path()).isEmpty());
         QCOMPARE(open("alice", "room-1")->composer.text(), QString());
     }
+
+    // An edit puts the typed text aside and its end gives it back; the stored draft is the
+    // text typed before the edit all along.
+    void endingAnEditGivesBackTheDraft() {
+        auto chat = open("alice", "room-1");
+        chat->composer.setText("недописанный ответ");
+        QTRY_COMPARE(filesUnder(m_folder.path()).size(), 1);
+        zelk::ChatMessage message;
+        message.messageId = "m1";
+        message.ciphertext = "старый текст";
+        chat->composer.startEditing(message);
+        QCOMPARE(chat->composer.text(), "старый текст");
+        chat->composer.setText("старый текст, исправленный");
+        chat->composer.cancelEditing();
+        QCOMPARE(chat->composer.text(), "недописанный ответ");
+        QVERIFY(!chat->composer.isEditing());
+        QTest::qWait(ComposerDrafts::saveDelayMs * 2);
+        chat.reset();
+        QCOMPARE(open("alice", "room-1")->composer.text(), "недописанный ответ");
+    }
 };
 
 QTEST_GUILESS_MAIN(ComposerDraftsTest)
