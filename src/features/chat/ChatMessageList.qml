@@ -22,11 +22,12 @@ ListView {
     property bool pendingJump: false
     property bool pendingForce: false
 
-    // Follows the bottom once the next layout is done; several requests in a row make one.
-    // Page Up (-1) and Page Down (1): most of a screen towards older or newer messages.
+    // Page Up (-1) and Page Down (1): most of a screen towards older or newer messages, no
+    // further than the list's ends with their margins.
     function scrollPage(step) {
-        const end = originY + contentHeight - height
-        contentY = Math.max(originY, Math.min(contentY + step * height * 0.85, end))
+        const top = originY - topMargin
+        const bottom = Math.max(top, originY + contentHeight + bottomMargin - height)
+        contentY = Math.max(top, Math.min(contentY + step * height * 0.85, bottom))
     }
 
     // The newest message at the bottom, above the bottom margin, which Qt's
@@ -36,6 +37,7 @@ ListView {
             positionViewAtIndex(0, ListView.End)
     }
 
+    // Follows the bottom once the next layout is done; several requests in a row make one.
     function scrollToBottom(force, jump) {
         if (!force && !conversation.isNearBottom)
             return

@@ -1,4 +1,5 @@
 #include "InboxScreenFixture.h"
+#include "ServerTestClient.h"
 
 #include "core/AppRouter.h"
 #include "core/inbox/InboxListModel.h"
@@ -124,6 +125,50 @@ private slots:
         press(Qt::Key_Up, Qt::AltModifier);
         QTRY_COMPARE(router().openRoomId(), roomAt(0));
         QCOMPARE(router().pages().size(), 2);
+    }
+
+    // Page Up and Page Down move the messages by most of the list's height each way, with the
+    // keyboard in the composer or in the list itself.
+    void pageKeysScrollTheMessages() {
+        // Anna writes into her chat with demo, older than its own messages: the inbox order,
+        // the last message and demo's own last message stay.
+        const zelk::test::TestUser anna = m_app.server().signIn(u"anna"_s, u"zelk-demo"_s);
+        zelk::test::ServerTestClient http(m_app.server().baseUrl());
+        const QString room = http.openDirect(anna, u"demo"_s);
+        const QDateTime start = QDateTime::currentDateTimeUtc().addDays(-30);
+        for (int i = 0; i < 40; ++i)
+            http.sendMessage(anna, room, u"page-key-%1"_s.arg(i),
+                             u"Строка %1, чтобы было что листать"_s.arg(i),
+                             {{"sentAt", start.addSecs(i).toString(Qt::ISODateWithMs)}});
+        router().showChat(zelk::AppRouter::chatLocation(room));
+        QTRY_VERIFY(conversation() && !conversation()->property("isLoading").toBool());
+        QQuickItem* messages = find("messageList");
+        QVERIFY(messages);
+        QTRY_VERIFY(messages->property("contentHeight").toReal() > 2 * messages->height());
+        QTRY_VERIFY(focused("composerInput"));
+        auto contentY = [messages] { return messages->property("contentY").toReal(); };
+        // Opening may leave the newest row within the list's bottom margin.
+        auto atNewest = [messages] {
+            return messages->property("distanceFromBottom").toReal() <=
+                   messages->property("bottomMargin").toReal();
+        };
+        QTRY_VERIFY(atNewest());
+        // About a page, whatever the rows measured on their way into view.
+        auto pageStep = [&](Qt::Key key) {
+            const qreal before = contentY();
+            press(key);
+            const qreal step = qAbs(contentY() - before);
+            return step > messages->height() * 0.6 && step < messages->height();
+        };
+
+        QVERIFY(pageStep(Qt::Key_PageUp));
+        QVERIFY(pageStep(Qt::Key_PageDown));
+        messages->forceActiveFocus();
+        QVERIFY(pageStep(Qt::Key_PageUp));
+        // Page Down stops at the newest message.
+        for (int i = 0; i < 3; ++i)
+            press(Qt::Key_PageDown);
+        QVERIFY(atNewest());
     }
 
     // Escape closes the sheet first, then the conversation.
