@@ -128,8 +128,11 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // The first chat of the list, opened and settled: the switches start from it.
-    QTest::keyClick(window, Qt::Key_Down, Qt::AltModifier);
+    // The first chat of the list, opened as a tap on its row does and settled: the switches
+    // start from it (Alt+Down moves only from an open chat).
+    auto* rows = list->property("model").value<QAbstractItemModel*>();
+    const int roomIdRole = rows->roleNames().key("roomId");
+    router.showChat(AppRouter::chatLocation(rows->index(0, 0).data(roomIdRole).toString()));
     if (!QTest::qWaitFor([&] { return showsMessages(openConversation(window)); }, 20000)) {
         std::fprintf(stderr, "the first chat never showed its messages\n");
         return 1;
