@@ -124,16 +124,6 @@ class Service:
         self.process.wait()
 
 
-def store_session_for_app(home, session):
-    """Leaves the session where an earlier version of the app kept it, in the settings file:
-    the app moves it into the credential store on its first start (the warm-up run)."""
-    settings = os.path.join(home, ".config", "zelk")
-    os.makedirs(settings, exist_ok=True)
-    text = json.dumps(session, separators=(",", ":")).replace("\\", "\\\\").replace('"', '\\"')
-    with open(os.path.join(settings, "zelk.ini"), "w", encoding="utf-8") as ini:
-        ini.write(f'[General]\npeltomob_session="{text}"\n')
-
-
 def resident_mib(pid):
     with open(f"/proc/{pid}/status", encoding="ascii") as status:
         for line in status:
@@ -237,12 +227,10 @@ def measure_case(args):
         "LIBGL_ALWAYS_SOFTWARE": "1",
     })
     if args.session:
-        with open(args.session, encoding="utf-8") as stored:
-            store_session_for_app(home, json.load(stored))
-        os.remove(args.session)
+        # The session arrives on standard input and goes straight into this case's keyring.
+        subprocess.run([args.session], input=sys.stdin.read(), text=True, check=True)
     command = [args.program] + (["--server", args.server] if args.server else [])
-    # The first start fills the caches (shaders, fonts) and moves a stored session into the
-    # credential store; it is not counted.
+    # The first start fills the caches (shaders, fonts); it is not counted.
     run_once(command, env, args.end_mark, args.program)
     if args.wrap:
         command = args.wrap.split() + command
@@ -322,10 +310,11 @@ def main():
         "floor": os.path.join(args.build, "bench", "startup", "startup_floor"),
     }
     server_program = os.path.join(args.build, "server", "zelk-devserver")
-    for program in list(programs.values()) + [server_program]:
+    session_tool = os.path.join(args.build, "bench", "startup", "store_session")
+    for program in list(programs.values()) + [server_program, session_tool]:
         if not os.access(program, os.X_OK):
-            raise SystemExit(f"missing {program}: build the zelk, startup_floor and "
-                             "zelk-devserver targets")
+            raise SystemExit(f"missing {program}: build the zelk, startup_floor, "
+                             "store_session and zelk-devserver targets")
 
     scratch = tempfile.mkdtemp(prefix="zelk-startup-bench-")
     started = []
@@ -362,17 +351,13 @@ def main():
             if program == "app":
                 command += ["--case-server", service.url]
             if stored:
-                # Handed over in a file of the private home, never on a command line.
-                os.makedirs(home, mode=0o700, exist_ok=True)
-                session_file = os.path.join(home, "session.json")
-                with open(os.open(session_file, os.O_WRONLY | os.O_CREAT, 0o600), "w",
-                          encoding="utf-8") as out:
-                    json.dump(sessions[stored], out)
-                command += ["--case-session", session_file]
+                # Handed over on standard input, never in a file or on a command line.
+                command += ["--case-session", session_tool]
             env = dict(os.environ, ZELK_KEYRING_HOME=home, XDG_RUNTIME_DIR=runtime,
                        DISPLAY=display)
             print(f"{name}...", flush=True)
             output = subprocess.run(command, env=env, check=True, stdout=subprocess.PIPE,
+                                    input=json.dumps(sessions[stored]) if stored else "",
                                     text=True).stdout
             results = json.loads(output)
             every_run[name] = results
