@@ -13,14 +13,12 @@
 #include "BenchPlatform.h"
 #include "FrameTimes.h"
 #include "ServiceThread.h"
+#include "SignedInApp.h"
 #include "core/AppContext.h"
 #include "core/AppRouter.h"
-#include "core/SessionController.h"
 #include "features/chat/ChatMessageListModel.h"
 #include "features/chat/ChatRoomController.h"
-#include "zelkcore.h"
 
-#include <QCoroTask>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLoggingCategory>
@@ -268,19 +266,11 @@ int main(int argc, char** argv) {
     fill(http, longRoom, me, boris, historyLength);
 
     AppContext context(bench::benchPlatform(service.baseUrl()));
-    SessionController* session = context.sessionProvider();
-    if (!QTest::qWaitFor([session] { return session->state().hasRestored; }))
-        return 1;
-    QCoro::waitFor(session->save(Session{.authToken = me.token,
-                                         .userId = me.userId,
-                                         .deviceId = me.deviceId,
-                                         .deviceName = u"bench"_s,
-                                         .hasRestored = true}));
     QQmlApplicationEngine engine;
-    if (!zelk::start(engine, context))
-        return 1;
     Screen screen;
-    screen.window = qobject_cast<QQuickWindow*>(engine.rootObjects().value(0));
+    screen.window = bench::startSignedIn(engine, context, {me.token, me.userId, me.deviceId});
+    if (!screen.window)
+        return 1;
     screen.window->resize(420, 860);
     QTest::qWait(1000);
 

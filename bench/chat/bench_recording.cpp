@@ -12,6 +12,7 @@
 #include "TestServer.h"
 
 #include "BenchPlatform.h"
+#include "SignedInApp.h"
 #include "core/AppContext.h"
 #include "core/AppRouter.h"
 #include "core/SessionController.h"
@@ -20,7 +21,6 @@
 #include "features/chat/VoiceNoteRecorder.h"
 #include "platform/InputLevelMeter.h"
 #include "platform/QtAudioRecorder.h"
-#include "zelkcore.h"
 
 #include <QAudioInput>
 #include <QCoroTask>
@@ -110,19 +110,11 @@ void drawConversationFrames(TestServer& server) {
     platform.audioRecorders = std::make_unique<QtAudioRecorders>();
     AppContext context(std::move(platform));
     AppContext::setCurrent(&context);
-    SessionController* session = context.sessionProvider();
-    if (!QTest::qWaitFor([session] { return session->state().hasRestored; }))
-        qFatal("the session never restored");
-    QCoro::waitFor(session->save(Session{.authToken = alice.token,
-                                         .userId = alice.userId,
-                                         .deviceId = alice.deviceId,
-                                         .deviceName = u"bench"_s,
-                                         .hasRestored = true}));
-
     QQmlApplicationEngine engine;
-    if (!zelk::start(engine, context))
-        qFatal("the app did not start");
-    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().value(0));
+    auto* window =
+        bench::startSignedIn(engine, context, {alice.token, alice.userId, alice.deviceId});
+    if (!window)
+        qFatal("the app did not start signed in");
     window->resize(1280, 800);
     // Once start-up has routed to the inbox, the conversation opens over it.
     AppRouter* router = context.appRouter();

@@ -7,12 +7,10 @@
 
 #include "AllocationCounter.h"
 #include "BenchPlatform.h"
+#include "SignedInApp.h"
 #include "core/AppContext.h"
 #include "core/AppRouter.h"
-#include "core/SessionController.h"
-#include "zelkcore.h"
 
-#include <QCoroTask>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -72,19 +70,10 @@ int main(int argc, char** argv) {
     bench::FixedJsonService service(bench::contactListBody(roomCount));
 
     AppContext context(bench::benchPlatform(service.baseUrl()));
-    SessionController* session = context.sessionProvider();
-    if (!QTest::qWaitFor([session] { return session->state().hasRestored; }))
-        return 1;
-    QCoro::waitFor(session->save(Session{.authToken = u"bench-token"_s,
-                                         .userId = u"alice"_s,
-                                         .deviceId = u"d1"_s,
-                                         .deviceName = u"bench"_s,
-                                         .hasRestored = true}));
-
     QQmlApplicationEngine engine;
-    if (!zelk::start(engine, context))
+    auto* window = bench::startSignedIn(engine, context, {u"bench-token"_s, u"alice"_s, u"d1"_s});
+    if (!window)
         return 1;
-    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().value(0));
     window->resize(420, 860);
     context.appRouter()->go(u"/chats"_s);
     QQuickItem* list = nullptr;

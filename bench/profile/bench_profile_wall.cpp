@@ -6,12 +6,11 @@
 #include "TestServer.h"
 
 #include "BenchPlatform.h"
+#include "SignedInApp.h"
 #include "api/ApiClient.h"
 #include "api/MessagesApi.h"
 #include "core/AppContext.h"
 #include "core/AppRouter.h"
-#include "core/SessionController.h"
-#include "zelkcore.h"
 
 #include <QBuffer>
 #include <QCoroTask>
@@ -90,19 +89,11 @@ int main(int argc, char** argv) {
     fillWall(http, MessagesApi(&uploads), owner);
 
     AppContext context(bench::benchPlatform(server.baseUrl()));
-    SessionController* session = context.sessionProvider();
-    if (!QTest::qWaitFor([session] { return session->state().hasRestored; }))
-        return 1;
-    QCoro::waitFor(session->save(Session{.authToken = owner.token,
-                                         .userId = owner.userId,
-                                         .deviceId = owner.deviceId,
-                                         .deviceName = u"bench"_s,
-                                         .hasRestored = true}));
-
     QQmlApplicationEngine engine;
-    if (!zelk::start(engine, context))
+    auto* window =
+        bench::startSignedIn(engine, context, {owner.token, owner.userId, owner.deviceId});
+    if (!window)
         return 1;
-    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().value(0));
     window->resize(420, 860);
     QTest::qWait(1000);
 
