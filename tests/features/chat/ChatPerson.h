@@ -4,6 +4,7 @@
 
 #include "core/AppContext.h"
 #include "features/chat/ChatRoomController.h"
+#include "platform/InMemoryAudioRecorder.h"
 
 #include <memory>
 
@@ -18,6 +19,10 @@ public:
 
     const TestUser& user() const { return m_user; }
     AppContext& context() { return *m_context; }
+    // The in-memory microphones this person's screens have opened, the newest last.
+    InMemoryAudioRecorders& microphones() {
+        return static_cast<InMemoryAudioRecorders&>(m_context->audioRecorders());
+    }
     // The conversation as this person's screen opens it (in a group, on `topicId`
     // when given); it starts loading at once.
     std::unique_ptr<ChatRoomController> open(const QString& roomId, const QString& topicId = {});

@@ -31,10 +31,6 @@ QString openDirectRoom(TestServer& server, const TestUser& from, const QString& 
         .toString();
 }
 
-InMemoryAudioRecorder& microphoneOf(ChatPerson& person) {
-    return *static_cast<InMemoryAudioRecorders&>(person.context().audioRecorders()).last();
-}
-
 InMemoryCamera& cameraOf(ChatPerson& person) {
     return static_cast<InMemoryCamera&>(person.context().camera());
 }
@@ -73,7 +69,7 @@ private slots:
         QVERIFY2(!tone.isEmpty(), "ffmpeg could not make the test media");
         auto alice = m_alice->openJoined(m_room);
         auto bob = m_bob->openJoined(m_room);
-        InMemoryAudioRecorder& microphone = microphoneOf(*m_alice);
+        InMemoryAudioRecorder& microphone = *m_alice->microphones().last();
         microphone.recordedBytes = fileBytes(tone);
         VoiceNoteRecorder* voice = alice->recorder()->voice();
 
@@ -142,7 +138,7 @@ private slots:
         auto alice = m_alice->openJoined(m_room);
         alice->recorder()->voice()->toggleAudioRecording();
         QTRY_VERIFY(alice->recorder()->voice()->isRecording());
-        const QString voicePath = microphoneOf(*m_alice).path();
+        const QString voicePath = m_alice->microphones().last()->path();
         QVERIFY(QFile::exists(voicePath));
         alice.reset();
         QVERIFY(!QFile::exists(voicePath));

@@ -34,11 +34,6 @@ std::unique_ptr<ProfileController> openProfile(ChatPerson& person, const QString
     return profile;
 }
 
-// The microphone of the screen opened last.
-InMemoryAudioRecorders& microphones(ChatPerson& person) {
-    return static_cast<InMemoryAudioRecorders&>(person.context().audioRecorders());
-}
-
 } // namespace
 
 class WallRecordingTest : public QObject {
@@ -71,7 +66,7 @@ private slots:
         QVERIFY2(!tone.isEmpty(), "ffmpeg could not make the test media");
         auto bob = openProfile(*m_bob, {});
         ProfileWall* wall = bob->wall();
-        InMemoryAudioRecorder& microphone = *microphones(*m_bob).last();
+        InMemoryAudioRecorder& microphone = *m_bob->microphones().last();
         microphone.recordedBytes = fileBytes(tone);
         microphone.startStep.delay = std::chrono::milliseconds(20);
         wall->setWallError(u"старая ошибка"_s);
@@ -113,7 +108,7 @@ private slots:
         auto bob = openProfile(*m_bob, {});
         bob->wall()->toggleWallAudioRecording();
         QTRY_VERIFY(bob->wall()->voice()->isRecording());
-        const QPointer<InMemoryAudioRecorder> microphone = microphones(*m_bob).last();
+        const QPointer<InMemoryAudioRecorder> microphone = m_bob->microphones().last();
         QVERIFY(microphone->isRecording());
         QVERIFY(QFile::exists(microphone->path()));
 
@@ -124,7 +119,7 @@ private slots:
 
     void refusedMicrophoneSaysSo() {
         auto bob = openProfile(*m_bob, {});
-        microphones(*m_bob).last()->permissionGranted = false;
+        m_bob->microphones().last()->permissionGranted = false;
         bob->wall()->toggleWallAudioRecording();
         QTRY_COMPARE(bob->wall()->wallError(), u"Нет доступа к микрофону"_s);
         QVERIFY(!bob->wall()->voice()->isActive());
