@@ -1,10 +1,8 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Zelk
 
 // A round avatar: the picture when there is one and it loads, a group icon for a group
-// without one, else the initials on the room's own colour. The software renderer cannot mask
-// the picture round: there the initials stand in for it.
+// without one, else the initials on the room's own colour.
 Rectangle {
     id: avatar
 
@@ -13,54 +11,34 @@ Rectangle {
     property string initials
     property color seedColor
 
-    readonly property bool canMask: GraphicsInfo.api !== GraphicsInfo.Software
     // Initials show while the picture loads and when it fails.
-    readonly property bool showsImage: canMask && imageUrl.length > 0
-                                       && picture.status === Image.Ready
+    readonly property bool showsImage: imageUrl.length > 0 && picture.status === RoundPicture.Ready
 
     width: 42
     height: 42
     radius: width / 2
-    color: seedColor
+    // No colour under a shown picture: it would fringe the picture's smooth edge.
+    color: showsImage ? "transparent" : seedColor
 
-    Image {
+    RoundPicture {
         id: picture
         anchors.fill: parent
-        visible: false
-        source: avatar.canMask ? avatar.imageUrl : ""
-        asynchronous: true
-        cache: true
-        fillMode: Image.PreserveAspectCrop
-        // Twice the size, sharp on dense screens and in the profile's large avatar alike.
-        sourceSize.width: 2 * avatar.width
-        sourceSize.height: 2 * avatar.height
-    }
-
-    OpacityMask {
-        anchors.fill: parent
         visible: avatar.showsImage
-        source: picture
-        maskSource: Rectangle {
-            width: avatar.width
-            height: avatar.height
-            radius: avatar.radius
-        }
+        source: avatar.imageUrl
     }
 
     LineIcon {
         anchors.centerIn: parent
         width: 20
         height: 20
-        visible: !avatar.showsImage && avatar.kind === "group"
-                 && (avatar.imageUrl.length === 0 || !avatar.canMask)
+        visible: !avatar.showsImage && avatar.kind === "group" && avatar.imageUrl.length === 0
         name: "group"
         color: "white"
     }
 
     Text {
         anchors.centerIn: parent
-        visible: !avatar.showsImage && (avatar.kind !== "group"
-                                        || (avatar.imageUrl.length > 0 && avatar.canMask))
+        visible: !avatar.showsImage && (avatar.kind !== "group" || avatar.imageUrl.length > 0)
         text: avatar.initials
         color: "white"
         font.family: Theme.fontFamily

@@ -38,8 +38,16 @@ void VideoNoteProgressRing::setColor(const QColor& color) {
     update();
 }
 
+void VideoNoteProgressRing::setTinted(bool tinted) {
+    if (m_tinted == tinted)
+        return;
+    m_tinted = tinted;
+    emit tintedChanged();
+    update();
+}
+
 void VideoNoteProgressRing::paintRing(QPainter& painter, const QSizeF& canvas, qreal progress,
-                                      const QColor& color) {
+                                      const QColor& color, bool tinted) {
     const QPointF centre(canvas.width() / 2, canvas.height() / 2);
     const qreal radius = (std::min(canvas.width(), canvas.height()) - 8) / 2;
     if (radius <= 0)
@@ -48,12 +56,14 @@ void VideoNoteProgressRing::paintRing(QPainter& painter, const QSizeF& canvas, q
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
 
-    QLinearGradient tint(square.topLeft(), square.bottomRight());
-    tint.setColorAt(0, withOpacity(color, 0.16));
-    tint.setColorAt(1, withOpacity(color, 0.28));
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(tint);
-    painter.drawEllipse(square);
+    if (tinted) {
+        QLinearGradient tint(square.topLeft(), square.bottomRight());
+        tint.setColorAt(0, withOpacity(color, 0.16));
+        tint.setColorAt(1, withOpacity(color, 0.28));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(tint);
+        painter.drawEllipse(square);
+    }
 
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(withOpacity(color, 0.26), ringWidth, Qt::SolidLine, Qt::RoundCap));
@@ -70,7 +80,7 @@ void VideoNoteProgressRing::paintRing(QPainter& painter, const QSizeF& canvas, q
 }
 
 void VideoNoteProgressRing::paint(QPainter* painter) {
-    paintRing(*painter, size(), m_progress, m_color);
+    paintRing(*painter, size(), m_progress, m_color, m_tinted);
 }
 
 } // namespace zelk

@@ -28,3 +28,10 @@ list(APPEND ZELK_QML_FILES
     widgets/ProgressArc.qml
 )
 list(APPEND ZELK_QML_FILES widgets/IconToolButton.qml widgets/IconOutlinedButton.qml)
+# Rounding without offscreen layers: round copies of avatars, corners over pictures and video.
+list(APPEND ZELK_SOURCES
+    widgets/RoundPicture.h widgets/RoundPicture.cpp
+    widgets/RoundPictures.h widgets/RoundPictures.cpp
+    widgets/RoundedCorners.h widgets/RoundedCorners.cpp
+    widgets/SurfaceBelow.h widgets/SurfaceBelow.cpp
+)

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtMultimedia
-import Qt5Compat.GraphicalEffects
 import Zelk
 
 // The panel above the composer while a video note is prepared, recorded or waits as a draft:
@@ -37,36 +36,12 @@ Rectangle {
         width: 148
         height: 148
 
-        VideoNoteProgressRing {
-            id: ring
-            objectName: "videoNoteRing"
-            anchors.fill: parent
-            color: panel.ringColor
-            progress: panel.recording ? 0.25 : 1
-
-            RotationAnimation on rotation {
-                from: 0
-                to: 360
-                duration: 1200
-                loops: Animation.Infinite
-                running: panel.recording
-                onStopped: ring.rotation = 0
-            }
-        }
-
-        Item {
+        RoundedClip {
             id: picture
             anchors.centerIn: parent
             width: 136
             height: 136
-            layer.enabled: true
-            layer.effect: OpacityMask {
-                maskSource: Rectangle {
-                    width: picture.width
-                    height: picture.height
-                    radius: width / 2
-                }
-            }
+            radius: width / 2
 
             Rectangle {
                 anchors.fill: parent
@@ -112,6 +87,25 @@ Rectangle {
                     running: parent.visible
                     palette.dark: "white"
                 }
+            }
+        }
+
+        // Over the picture, so the rounding's corners never cover the ring.
+        VideoNoteProgressRing {
+            id: ring
+            objectName: "videoNoteRing"
+            anchors.fill: parent
+            color: panel.ringColor
+            tinted: false
+            progress: panel.recording ? 0.25 : 1
+
+            RotationAnimation on rotation {
+                from: 0
+                to: 360
+                duration: 1200
+                loops: Animation.Infinite
+                running: panel.recording
+                onStopped: ring.rotation = 0
             }
         }
     }

@@ -1,26 +1,22 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
+import Zelk
 
-// Clips its content to a rounded rectangle of `radius`. The software renderer draws no shader
-// effect, so there the content is clipped to its square bounds instead of vanishing.
+// Shows its content rounded to `radius`: the content is cut to the item's bounds and the
+// corners outside the rounding are covered in the colour of the surface the item sits on.
+// Every scene graph backend draws it (the software one included), with no offscreen layer.
 Item {
     id: rounded
 
     property real radius: 16
     default property alias clippedData: holder.data
-    readonly property bool masked: GraphicsInfo.api !== GraphicsInfo.Software
 
     Item {
         id: holder
         anchors.fill: parent
-        clip: !rounded.masked
-        layer.enabled: rounded.masked
-        layer.effect: OpacityMask {
-            maskSource: Rectangle {
-                width: rounded.width
-                height: rounded.height
-                radius: rounded.radius
-            }
-        }
+        clip: true
+    }
+    RoundedCorners {
+        anchors.fill: parent
+        radius: rounded.radius
     }
 }

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtMultimedia
-import Qt5Compat.GraphicalEffects
 import Zelk
 
 // A round video note in its progress ring. A note on the web is downloaded first and always
@@ -75,26 +74,11 @@ Column {
         width: 220
         height: 220
 
-        VideoNoteProgressRing {
-            anchors.fill: parent
-            color: view.ringColor
-            progress: view.ready ? Math.max(0, Math.min(1, player.position
-                                                             / Math.max(1, player.duration)))
-                                 : 0
-        }
-        Item {
-            id: circle
+        RoundedClip {
             anchors.centerIn: parent
             width: 208
             height: 208
-            layer.enabled: true
-            layer.effect: OpacityMask {
-                maskSource: Rectangle {
-                    width: circle.width
-                    height: circle.height
-                    radius: width / 2
-                }
-            }
+            radius: width / 2
 
             Rectangle {
                 anchors.fill: parent
@@ -105,6 +89,15 @@ Column {
                 anchors.fill: parent
                 fillMode: VideoOutput.PreserveAspectCrop
             }
+        }
+        // Over the picture, so the rounding's corners never cover the ring.
+        VideoNoteProgressRing {
+            anchors.fill: parent
+            color: view.ringColor
+            tinted: false
+            progress: view.ready ? Math.max(0, Math.min(1, player.position
+                                                             / Math.max(1, player.duration)))
+                                 : 0
         }
         BusyIndicator {
             anchors.centerIn: parent

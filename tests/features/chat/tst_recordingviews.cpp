@@ -6,7 +6,9 @@
 #include "platform/InMemoryCamera.h"
 #include "support/GeneratedMedia.h"
 #include "support/InMemoryPlatform.h"
+#include "support/RoundPixels.h"
 #include "support/WarningLog.h"
+#include "theme/AppTheme.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -130,6 +132,29 @@ private slots:
         panel.click(u"deleteVideoNote"_s);
         QVERIFY(!notes.hasDraft());
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings.text()));
+    }
+
+    // Before any recording the panel's circle is the placeholder, round on the panel's surface
+    // and inside its ring, as the software renderer draws it.
+    void videoNotePanelCircleIsRound() {
+        zelk::test::RecordingFixture fixture;
+        zelk::InMemoryCamera camera;
+        zelk::VideoNoteRecorder notes(camera, fixture.links(), [] { return false; });
+        ViewWindow panel(u"InlineVideoNotePanel"_s, {{u"notes"_s, QVariant::fromValue(&notes)}});
+        QVERIFY(QTest::qWaitForWindowExposed(&panel.window));
+        QQuickItem* ring = panel.find(u"videoNoteRing"_s);
+        const QPointF middle = ring->mapToScene(QPointF(ring->width() / 2, ring->height() / 2));
+        const zelk::ZelkThemeColors colors = m_context->appTheme()->colors();
+        const QColor surface = colors.surface;
+        const QColor placeholder = colors.mediaPlaceholder;
+        QTest::qWait(50);
+        const QImage shot = panel.window.grabWindow();
+        const QString fault = zelk::test::roundFault(
+            shot, QRectF(middle.x() - 68, middle.y() - 68, 136, 136), placeholder, surface);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        // The ring's track crosses the diagonal at 70 from the middle.
+        const QPoint track = (middle + QPointF(49.5, -49.5)).toPoint();
+        QVERIFY(!zelk::test::nearColour(shot.pixelColor(track), surface, 4));
     }
 
     // The video button: a short press is a tap and nothing else; a hold starts, its release

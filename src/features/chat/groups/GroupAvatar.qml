@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Zelk
 
 // A group's or a member's round picture on orange; the initials while there is none or it
@@ -12,33 +11,19 @@ Rectangle {
     property string initials
     property int size: 40
 
-    readonly property bool showsImage: source.length > 0 && picture.status === Image.Ready
+    readonly property bool showsImage: source.length > 0 && picture.status === RoundPicture.Ready
 
     width: size
     height: size
     radius: size / 2
-    color: "#F2994A"
+    // No colour under a shown picture: it would fringe the picture's smooth edge.
+    color: showsImage ? "transparent" : "#F2994A"
 
-    Image {
+    RoundPicture {
         id: picture
         anchors.fill: parent
-        visible: false
-        source: avatar.source
-        asynchronous: true
-        fillMode: Image.PreserveAspectCrop
-        sourceSize.width: avatar.size * 2
-        sourceSize.height: avatar.size * 2
-    }
-
-    OpacityMask {
-        anchors.fill: parent
         visible: avatar.showsImage
-        source: picture
-        maskSource: Rectangle {
-            width: avatar.width
-            height: avatar.height
-            radius: avatar.radius
-        }
+        source: avatar.source
     }
 
     Text {
