@@ -25,6 +25,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QResizeEvent>
 
 namespace zelk {
 
@@ -99,6 +100,14 @@ bool start(QQmlApplicationEngine& engine, AppContext& context) {
     startupTrace::watchWindow(window);
     // The root window is declared hidden so that it is never seen at another size first.
     RememberedWindowGeometry::attach(*window, context.preferences());
+    // Qt lays the content out at the window's size on the resize event that follows showing
+    // it; that size given now lets the first real screen be laid out once, at the size it shows.
+    QResizeEvent sized(window->size(), QSize());
+    QCoreApplication::sendEvent(window, &sized);
+    // The credential store answers on a thread of its own, so the stored session has usually
+    // been read while the root compiled: taking that answer before the window shows makes its
+    // first frame show the first real screen instead of the start-up screen.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     window->show();
     return true;
 }

@@ -1,16 +1,22 @@
 #include "platform/KeychainSecureStore.h"
 
+#include <QCoreApplication>
 #include <QLoggingCategory>
+#include <QThread>
 #include <QTimer>
 #include <qt6keychain/keychain.h>
 
 #include <QCoroSignal>
+
+#include <functional>
 
 namespace zelk {
 
 namespace {
 
 Q_LOGGING_CATEGORY(lcSecureStore, "zelk.securestore")
+
+using namespace std::chrono_literals;
 
 struct JobOutcome {
     bool timedOut = true;
@@ -19,27 +25,70 @@ struct JobOutcome {
     QString text;
 };
 
-// Waits for one keychain job or its deadline, whichever comes first. The job deletes itself
-// when it finishes, even after the deadline, so a late answer touches nothing of ours.
+// The store's jobs run on a thread of their own: their round trips over the session bus then
+// go on while the UI thread is busy, which at start-up means while the first screens compile.
+// One thread serves every store of the process, because the keychain library queues its jobs
+// on the thread that started the first one.
+QThread* keychainThread() {
+    static QThread* const thread = [] {
+        auto* started = new QThread;
+        started->setObjectName(QStringLiteral("keychain"));
+        started->start();
+        qAddPostRoutine([] {
+            QThread* running = keychainThread();
+            running->quit();
+            // A job stuck in a silent bus must not hold the exit; the process ends it then.
+            if (running->wait(QDeadlineTimer(1s)))
+                delete running;
+        });
+        return started;
+    }();
+    return thread;
+}
+
+// Carries one job's outcome from the keychain thread back to the caller's thread.
+class JobReport : public QObject {
+    Q_OBJECT
+signals:
+    void finished(const JobOutcome& outcome);
+};
+
+// Waits for one keychain job or its deadline, whichever comes first. A late answer arrives
+// after the watch is gone and reaches nothing.
 class JobWatch : public QObject {
     Q_OBJECT
 public:
-    JobWatch(QKeychain::Job* job, std::chrono::milliseconds limit) {
+    JobWatch(std::function<QKeychain::Job*()> makeJob, const QString& key,
+             std::chrono::milliseconds limit) {
         m_deadline.setSingleShot(true);
         connect(&m_deadline, &QTimer::timeout, this, &JobWatch::settled);
-        connect(job, &QKeychain::Job::finished, this, [this](QKeychain::Job* finished) {
-            m_outcome.timedOut = false;
-            m_outcome.error = finished->error();
-            m_outcome.errorString = finished->errorString();
-            if (auto* read = qobject_cast<QKeychain::ReadPasswordJob*>(finished))
-                m_outcome.text = read->textData();
+        m_deadline.start(limit);
+
+        auto* report = new JobReport;
+        report->moveToThread(keychainThread());
+        connect(report, &JobReport::finished, this, [this](const JobOutcome& outcome) {
+            m_outcome = outcome;
             m_deadline.stop();
             emit settled();
         });
-        job->setAutoDelete(true);
-        job->setInsecureFallback(false);
-        m_deadline.start(limit);
-        job->start();
+        QMetaObject::invokeMethod(report, [report, makeJob = std::move(makeJob), key] {
+            QKeychain::Job* job = makeJob();
+            job->setKey(key);
+            job->setAutoDelete(true);
+            job->setInsecureFallback(false);
+            // Read on the keychain thread: the job deletes itself right after it finishes.
+            connect(job, &QKeychain::Job::finished, report, [report](QKeychain::Job* done) {
+                JobOutcome outcome;
+                outcome.timedOut = false;
+                outcome.error = done->error();
+                outcome.errorString = done->errorString();
+                if (auto* read = qobject_cast<QKeychain::ReadPasswordJob*>(done))
+                    outcome.text = read->textData();
+                emit report->finished(outcome);
+                report->deleteLater();
+            });
+            job->start();
+        });
     }
 
     const JobOutcome& outcome() const { return m_outcome; }
@@ -53,9 +102,9 @@ private:
     JobOutcome m_outcome;
 };
 
-QCoro::Task<JobOutcome> run(QKeychain::Job* job, QString key, std::chrono::milliseconds limit) {
-    job->setKey(key);
-    JobWatch watch(job, limit);
+QCoro::Task<JobOutcome> run(std::function<QKeychain::Job*()> makeJob, QString key,
+                            std::chrono::milliseconds limit) {
+    JobWatch watch(std::move(makeJob), key, limit);
     if (!watch.isSettled()) {
         auto settled = qCoro(&watch, &JobWatch::settled);
         co_await std::move(settled);
@@ -74,10 +123,14 @@ QCoro::Task<JobOutcome> run(QKeychain::Job* job, QString key, std::chrono::milli
 
 KeychainSecureStore::KeychainSecureStore(QString serviceName, std::chrono::milliseconds timeLimit)
     : m_serviceName(std::move(serviceName))
-    , m_timeLimit(timeLimit) {}
+    , m_timeLimit(timeLimit) {
+    keychainThread();
+}
 
 QCoro::Task<std::optional<QString>> KeychainSecureStore::read(QString key) {
-    auto reading = run(new QKeychain::ReadPasswordJob(m_serviceName), key, m_timeLimit);
+    auto reading =
+        run([service = m_serviceName] { return new QKeychain::ReadPasswordJob(service); }, key,
+            m_timeLimit);
     const JobOutcome outcome = co_await std::move(reading);
     if (outcome.timedOut ||
         (outcome.error != QKeychain::NoError && outcome.error != QKeychain::EntryNotFound))
@@ -88,16 +141,22 @@ QCoro::Task<std::optional<QString>> KeychainSecureStore::read(QString key) {
 }
 
 QCoro::Task<> KeychainSecureStore::write(QString key, QString value) {
-    auto* job = new QKeychain::WritePasswordJob(m_serviceName);
-    job->setTextData(value);
-    auto writing = run(job, key, m_timeLimit);
+    auto writing = run(
+        [service = m_serviceName, value] {
+            auto* job = new QKeychain::WritePasswordJob(service);
+            job->setTextData(value);
+            return job;
+        },
+        key, m_timeLimit);
     const JobOutcome outcome = co_await std::move(writing);
     if (outcome.timedOut || outcome.error != QKeychain::NoError)
         fail("write", outcome);
 }
 
 QCoro::Task<> KeychainSecureStore::remove(QString key) {
-    auto removing = run(new QKeychain::DeletePasswordJob(m_serviceName), key, m_timeLimit);
+    auto removing =
+        run([service = m_serviceName] { return new QKeychain::DeletePasswordJob(service); }, key,
+            m_timeLimit);
     const JobOutcome outcome = co_await std::move(removing);
     if (outcome.timedOut ||
         (outcome.error != QKeychain::NoError && outcome.error != QKeychain::EntryNotFound))

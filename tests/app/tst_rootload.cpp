@@ -54,6 +54,28 @@ private:
 
     std::chrono::milliseconds m_limit;
 };
+
+// A credential store that answers from elsewhere, as one working on a thread of its own does:
+// its answers come through the event queue. Nothing is stored.
+class QueuedSecureStore : public zelk::SecureStore {
+public:
+    QCoro::Task<std::optional<QString>> read(QString) override {
+        co_await Queued{};
+        co_return std::nullopt;
+    }
+    QCoro::Task<> write(QString, QString) override { co_await Queued{}; }
+    QCoro::Task<> remove(QString) override { co_await Queued{}; }
+
+private:
+    struct Queued {
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(std::coroutine_handle<> waiter) const {
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [waiter] { waiter.resume(); }, Qt::QueuedConnection);
+        }
+        void await_resume() const noexcept {}
+    };
+};
 } // namespace
 
 // The root object on an in-memory composition root, offscreen: it loads without a single
@@ -124,13 +146,33 @@ private slots:
         QVERIFY2(m_warnings->isEmpty(), qPrintable(m_warnings->text()));
     }
 
+    // The start-up screen comes first. A store that answered while the root compiled (at once,
+    // or through the event queue as one on its own thread does) has it hand over before the
+    // window shows, so the first frame already shows the sign-in form at the window's size.
+    void opensTheWindowAtBootstrap_data() {
+        QTest::addColumn<bool>("queuedAnswers");
+        QTest::newRow("answers at once") << false;
+        QTest::newRow("answers through the event queue") << true;
+    }
+
     void opensTheWindowAtBootstrap() {
-        startApp({});
+        QFETCH(bool, queuedAnswers);
+        zelk::PlatformLayers platform = inMemoryPlatform({});
+        if (queuedAnswers)
+            platform.secureStore = std::make_unique<QueuedSecureStore>();
+        m_context = std::make_unique<zelk::AppContext>(std::move(platform));
+        zelk::AppRouter* router = m_context->appRouter();
+        QStringList visited;
+        connect(router, &zelk::AppRouter::locationChanged, this,
+                [&visited, router] { visited << router->location(); });
+        m_engine = std::make_unique<QQmlApplicationEngine>();
+        QVERIFY(zelk::start(*m_engine, *m_context));
+
+        QCOMPARE(visited, (QStringList{QStringLiteral("/bootstrap"), QStringLiteral("/signin")}));
+        QVERIFY(currentScreen());
+        QVERIFY(currentScreen()->findChild<QQuickItem*>(QStringLiteral("loginField")));
+        QCOMPARE(currentScreen()->width(), qreal(window()->width()));
         QCOMPARE(window()->title(), QStringLiteral("ZELK Messenger"));
-        QCOMPARE(m_context->appRouter()->location(), QStringLiteral("/bootstrap"));
-        // Nothing is stored: the start-up screen hands over to the sign-in form.
-        QTRY_COMPARE(m_context->appRouter()->location(), QStringLiteral("/signin"));
-        QTRY_VERIFY(currentScreen());
         QTRY_VERIFY(pageSettled());
         QCOMPARE(window()->color(), QColor::fromRgba(0xFF121009));
         QVERIFY2(m_warnings->isEmpty(), qPrintable(m_warnings->text()));

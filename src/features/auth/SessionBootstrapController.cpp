@@ -14,16 +14,19 @@ SessionBootstrapController::SessionBootstrapController(QObject* parent)
     , m_session(AppContext::current().sessionProvider())
     , m_router(AppContext::current().appRouter()) {
     connect(m_session, &SessionController::stateChanged, this,
-            &SessionBootstrapController::routeIfNeeded);
-    routeIfNeeded();
+            &SessionBootstrapController::routeOnceRestored);
+    // The router is still placing this screen: a session restored already routes right after.
+    if (m_session->state().hasRestored) {
+        m_routed = true;
+        QTimer::singleShot(0, this, &SessionBootstrapController::route);
+    }
 }
 
-void SessionBootstrapController::routeIfNeeded() {
-    if (m_routeScheduled || !m_session->state().hasRestored)
+void SessionBootstrapController::routeOnceRestored() {
+    if (m_routed || !m_session->state().hasRestored)
         return;
-    m_routeScheduled = true;
-    // `this` as the context: a screen closed before the step runs never routes.
-    QTimer::singleShot(0, this, &SessionBootstrapController::route);
+    m_routed = true;
+    route();
 }
 
 void SessionBootstrapController::route() {

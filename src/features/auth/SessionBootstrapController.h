@@ -21,13 +21,13 @@ public:
     explicit SessionBootstrapController(QObject* parent = nullptr);
 
 private:
-    // Schedules the one routing step for right after the current frame, once restored.
-    void routeIfNeeded();
+    // Replaces this screen once the session has been looked up; it may be destroyed meanwhile.
+    void routeOnceRestored();
     void route();
 
     SessionController* const m_session;
     AppRouter* const m_router;
-    bool m_routeScheduled = false;
+    bool m_routed = false;
 };
 
 } // namespace zelk
