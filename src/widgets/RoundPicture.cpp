@@ -39,10 +39,10 @@ RoundPicture::RoundPicture(QQuickItem* parent)
     setFlag(ItemHasContents);
     connect(&m_watcher, &QFutureWatcher<QImage>::finished, this, [this] {
         // A picture asked for before the address went blank or changed is not shown.
-        if (m_requestedSource != m_source)
+        if (!m_waiting || m_requestedSource != m_source)
             return;
-        const QFuture<QImage> future = m_watcher.future();
-        take(future.resultCount() > 0 ? future.result() : QImage());
+        m_waiting = false;
+        takeResult(m_watcher.future());
     });
 }
 
@@ -85,6 +85,7 @@ void RoundPicture::updatePolish() {
     if (m_source.isEmpty() || pixels.isEmpty()) {
         m_requestedSource.clear();
         m_requested = {};
+        m_waiting = false;
         take({});
         return;
     }
@@ -95,8 +96,21 @@ void RoundPicture::updatePolish() {
         return;
     m_requested = pixels;
     m_requestedSource = m_source;
+    const QFuture<QImage> picture =
+        RoundPictures::request(m_source, pixels, *engine->networkAccessManager());
+    // A picture made already shows in this very frame: a card scrolled in never flashes its
+    // initials first.
+    m_waiting = !picture.isFinished();
+    if (!m_waiting) {
+        takeResult(picture);
+        return;
+    }
     setStatus(Loading);
-    m_watcher.setFuture(RoundPictures::request(m_source, pixels, *engine->networkAccessManager()));
+    m_watcher.setFuture(picture);
+}
+
+void RoundPicture::takeResult(const QFuture<QImage>& picture) {
+    take(picture.resultCount() > 0 ? picture.result() : QImage());
 }
 
 void RoundPicture::take(const QImage& picture) {

@@ -44,6 +44,7 @@ private:
     QSize pixelSize() const;
     void setStatus(Status status);
     void take(const QImage& picture);
+    void takeResult(const QFuture<QImage>& picture);
 
     QUrl m_source;
     QUrl m_requestedSource;
@@ -51,6 +52,8 @@ private:
     QSize m_requested;
     QImage m_picture;
     bool m_pictureChanged = false;
+    // Whether the watched request is still the one to show.
+    bool m_waiting = false;
     QFutureWatcher<QImage> m_watcher;
 };
 
