@@ -1,7 +1,8 @@
 // Opening a profile whose wall holds one full page of 100 posts with pictures, and scrolling
 // it, rendered offscreen frame by frame against the real service in-process: the time from
 // asking for the profile to its first drawn frame with the wall's posts, and the time of
-// every frame while the list moves by a third of a post per frame, with the slowest frames.
+// every frame while the list moves by a third of a post per frame, with the slowest frames and
+// which frames they were.
 #include "ServerTestClient.h"
 #include "TestServer.h"
 
@@ -133,5 +134,12 @@ int main(int argc, char** argv) {
                 "16 ms\n",
                 scrollFrames, sorted.at(scrollFrames / 2), sorted.at(scrollFrames * 95 / 100),
                 sorted.last(), static_cast<long long>(over));
+    // Which frames were slow, to lay beside what scrolled into view then.
+    std::printf("frames over 16 ms (frame: ms):");
+    for (qsizetype frame = 0; frame < times.size(); ++frame) {
+        if (times.at(frame) > 16)
+            std::printf(" %lld: %.1f", static_cast<long long>(frame), times.at(frame));
+    }
+    std::printf("\n");
     return 0;
 }
