@@ -1,6 +1,9 @@
 // Parsing formatted message text of 10 000, 100 000 and 1 000 000 characters: ordinary
 // markup mixed with addresses, and the inputs that would make a naive token search
 // quadratic (markup that never closes, a text of stars, brackets before one far "](").
+// Then the whole preparation of a message for the view: the parse, the choice of format
+// and the text shown in it.
+#include "widgets/FormattedTextBuilder.h"
 #include "widgets/InlineMarkup.h"
 
 #include <QtTest>
@@ -40,6 +43,18 @@ private slots:
             runs = parseInline(text).size();
         }
         QVERIFY(runs > 0);
+    }
+
+    void prepare_data() { parse_data(); }
+    void prepare() {
+        QFETCH(QString, text);
+        qsizetype shown = 0;
+        QBENCHMARK {
+            zelk::FormattedTextBuilder builder;
+            builder.setText(text);
+            shown = builder.shownText().size();
+        }
+        QVERIFY(shown > 0);
     }
 };
 

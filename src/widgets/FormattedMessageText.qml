@@ -14,21 +14,76 @@ Item {
 
     signal linkActivated(string url)
 
-    implicitWidth: label.implicitWidth
-    implicitHeight: label.implicitHeight
+    // Whether the rich-text label is the one in use; set together with the labels' texts.
+    property bool rich: false
+
+    // Set with the texts: a text item works its natural size out when first asked, and
+    // asked from a binding, that would come back to the binding as a change.
+    implicitWidth: 0
+    implicitHeight: 0
 
     FormattedTextBuilder {
         id: content
         text: root.text
         linkColor: root.linkColor
+        onShownTextChanged: root.showContent()
     }
 
+    // The label not in use holds one space, which reads the same in every format. A new format
+    // goes in through it, so that the text is laid out once and raw text is never, not even
+    // for a moment, read as markup.
+    function showContent() {
+        if (content.textFormat === Text.RichText) {
+            richLabel.text = content.shownText
+            rich = true
+            lightLabel.text = " "
+            takeSize()
+            return
+        }
+        if (lightLabel.textFormat !== content.textFormat) {
+            lightLabel.text = " "
+            lightLabel.textFormat = content.textFormat
+        }
+        lightLabel.text = content.shownText
+        rich = false
+        richLabel.text = " "
+        takeSize()
+    }
+
+    function takeSize() {
+        const shown = rich ? richLabel : lightLabel
+        implicitWidth = shown.implicitWidth
+        implicitHeight = shown.implicitHeight
+    }
+
+    Component.onCompleted: showContent()
+
+    // Plain or styled text, which lay out several times faster than rich text.
     Text {
-        id: label
+        id: lightLabel
         objectName: "formattedText"
+        visible: !root.rich
         width: root.width
-        text: content.richText
-        // The rich text sets its own line height: setting lineHeight here would override it.
+        text: " "
+        textFormat: Text.PlainText
+        lineHeight: 1.35
+        wrapMode: Text.Wrap
+        color: root.textColor
+        font.family: Theme.fontFamily
+        font.pixelSize: root.fontPixelSize
+        font.letterSpacing: 0
+        onImplicitWidthChanged: root.takeSize()
+        onImplicitHeightChanged: root.takeSize()
+    }
+
+    // Links and the white space only rich text keeps. Rich text sets its own line height, which
+    // lineHeight would override once set, even to 1: hence a label of its own.
+    Text {
+        id: richLabel
+        objectName: "formattedText"
+        visible: root.rich
+        width: root.width
+        text: " "
         textFormat: Text.RichText
         wrapMode: Text.Wrap
         color: root.textColor
@@ -36,10 +91,12 @@ Item {
         font.pixelSize: root.fontPixelSize
         font.letterSpacing: 0
         onLinkActivated: link => root.linkActivated(content.linkTarget(link))
+        onImplicitWidthChanged: root.takeSize()
+        onImplicitHeightChanged: root.takeSize()
     }
 
     HoverHandler {
-        enabled: label.hoveredLink.length > 0
+        enabled: richLabel.hoveredLink.length > 0
         cursorShape: Qt.PointingHandCursor
     }
 }

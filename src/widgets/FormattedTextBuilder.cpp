@@ -6,8 +6,8 @@ namespace zelk {
 
 namespace {
 
-// Appends `text` with every character that rich text would read as markup escaped; line
-// breaks become explicit breaks.
+// Appends `text` with every character that rich or styled text would read as markup escaped;
+// line breaks become explicit breaks.
 void appendEscaped(QString& html, const QString& text) {
     for (const QChar c : text) {
         switch (c.unicode()) {
@@ -50,12 +50,25 @@ QList<markup::TextRun> runsOf(const QString& text) {
     return markup::parseInline(text);
 }
 
+// Plain and styled text lay out spaces alone as rich text's pre-wrap does; any other white
+// space (line breaks, tabs) is left to rich text.
+bool hasOnlySpaces(QStringView shown) {
+    return std::none_of(shown.cbegin(), shown.cend(),
+                        [](QChar c) { return c.isSpace() && c != u' '; });
+}
+
+// Styled text also folds runs of spaces into one and drops spaces at either end.
+bool keepsItsSpacesStyled(QStringView shown) {
+    return !shown.startsWith(u' ') && !shown.endsWith(u' ') && !shown.contains(u"  ");
+}
+
 } // namespace
 
 FormattedTextBuilder::FormattedTextBuilder(QObject* parent)
     : QObject(parent)
-    , m_runs(runsOf(m_text))
-    , m_richText(toRichText(m_runs, m_linkColor)) {}
+    , m_runs(runsOf(m_text)) {
+    rebuild();
+}
 
 void FormattedTextBuilder::setText(const QString& text) {
     if (text == m_text)
@@ -69,6 +82,7 @@ void FormattedTextBuilder::setText(const QString& text) {
     }
     emit textChanged();
     rebuild();
+    emit shownTextChanged();
 }
 
 void FormattedTextBuilder::setLinkColor(const QColor& color) {
@@ -76,14 +90,30 @@ void FormattedTextBuilder::setLinkColor(const QColor& color) {
         return;
     m_linkColor = color;
     emit linkColorChanged();
-    if (!m_linkTargets.isEmpty())
+    if (!m_linkTargets.isEmpty()) {
         rebuild();
+        emit shownTextChanged();
+    }
 }
 
 QString FormattedTextBuilder::linkTarget(const QString& href) const {
     bool isIndex = false;
     const int index = href.toInt(&isIndex);
     return isIndex && index >= 0 && index < m_linkTargets.size() ? m_linkTargets[index] : QString();
+}
+
+FormattedTextBuilder::ShownFormat FormattedTextBuilder::formatOf(const QList<markup::TextRun>& runs,
+                                                                 QStringView shown) {
+    const bool hasLink = std::any_of(runs.cbegin(), runs.cend(),
+                                     [](const markup::TextRun& run) { return run.isLink(); });
+    if (hasLink || !hasOnlySpaces(shown))
+        return RichText;
+    const bool styled = std::any_of(runs.cbegin(), runs.cend(), [](const markup::TextRun& run) {
+        return run.style != markup::RunStyle{};
+    });
+    if (!styled)
+        return PlainText;
+    return keepsItsSpacesStyled(shown) ? StyledText : RichText;
 }
 
 QString FormattedTextBuilder::toRichText(const QList<markup::TextRun>& runs,
@@ -106,9 +136,43 @@ QString FormattedTextBuilder::toRichText(const QList<markup::TextRun>& runs,
     return html;
 }
 
+QString FormattedTextBuilder::toStyledText(const QList<markup::TextRun>& runs) {
+    QString styled;
+    for (const markup::TextRun& run : runs) {
+        if (run.style.bold)
+            styled.append(u"<b>");
+        if (run.style.italic)
+            styled.append(u"<i>");
+        appendEscaped(styled, run.text);
+        if (run.style.italic)
+            styled.append(u"</i>");
+        if (run.style.bold)
+            styled.append(u"</b>");
+    }
+    return styled;
+}
+
+QString FormattedTextBuilder::toPlainText(const QList<markup::TextRun>& runs) {
+    QString plain;
+    for (const markup::TextRun& run : runs)
+        plain.append(run.text);
+    return plain;
+}
+
 void FormattedTextBuilder::rebuild() {
-    m_richText = toRichText(m_runs, m_linkColor);
-    emit richTextChanged();
+    const QString plain = toPlainText(m_runs);
+    m_format = formatOf(m_runs, plain);
+    switch (m_format) {
+    case PlainText:
+        m_shownText = plain;
+        break;
+    case StyledText:
+        m_shownText = toStyledText(m_runs);
+        break;
+    case RichText:
+        m_shownText = toRichText(m_runs, m_linkColor);
+        break;
+    }
 }
 
 } // namespace zelk

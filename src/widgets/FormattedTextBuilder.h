@@ -10,35 +10,53 @@
 
 namespace zelk {
 
-// Turns user-written text into the rich text FormattedMessageText shows: the text is parsed
-// once when it changes, and every character of it is escaped, so a message never acts as
+// Turns user-written text into what FormattedMessageText shows: the text is parsed once when
+// it changes, and every character of it is escaped, so a message never acts as markup. The
+// text is shown in the lightest format of a Text item that draws it exactly as rich text
+// would: plain text lays out several times faster than rich text, and most messages have no
 // markup. Links carry their index as address; linkTarget() gives the real one back.
 class ZELKCORE_EXPORT FormattedTextBuilder : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
     Q_PROPERTY(QColor linkColor READ linkColor WRITE setLinkColor NOTIFY linkColorChanged)
-    Q_PROPERTY(QString richText READ richText NOTIFY richTextChanged)
+    // The text to show, in `textFormat` (a value of Text.textFormat).
+    Q_PROPERTY(QString shownText READ shownText NOTIFY shownTextChanged)
+    Q_PROPERTY(int textFormat READ textFormat NOTIFY shownTextChanged)
 
 public:
+    // The values of Text.textFormat the builder uses.
+    enum ShownFormat { PlainText = Qt::PlainText, RichText = Qt::RichText, StyledText = 4 };
+    Q_ENUM(ShownFormat)
+
     explicit FormattedTextBuilder(QObject* parent = nullptr);
 
     QString text() const { return m_text; }
     void setText(const QString& text);
     QColor linkColor() const { return m_linkColor; }
     void setLinkColor(const QColor& color);
-    QString richText() const { return m_richText; }
+    QString shownText() const { return m_shownText; }
+    int textFormat() const { return m_format; }
 
     // The address of the link shown with `href`; empty for anything else.
     Q_INVOKABLE QString linkTarget(const QString& href) const;
 
+    // The lightest format that shows `runs`, whose text is `shown` (toPlainText), as their
+    // rich text does: plain text when no run is styled, styled text when only bold and italic
+    // are, rich text for links and for white space that only rich text keeps (line breaks,
+    // tabs, and for styled text runs of spaces and spaces at either end).
+    static ShownFormat formatOf(const QList<markup::TextRun>& runs, QStringView shown);
     // The rich text of `runs`, links drawn in `linkColor`.
     static QString toRichText(const QList<markup::TextRun>& runs, const QColor& linkColor);
+    // The styled text of `runs`, which hold no link.
+    static QString toStyledText(const QList<markup::TextRun>& runs);
+    // The text of `runs` as shown.
+    static QString toPlainText(const QList<markup::TextRun>& runs);
 
 signals:
     void textChanged();
     void linkColorChanged();
-    void richTextChanged();
+    void shownTextChanged();
 
 private:
     void rebuild();
@@ -47,7 +65,8 @@ private:
     QColor m_linkColor;
     QList<markup::TextRun> m_runs;
     QStringList m_linkTargets;
-    QString m_richText;
+    ShownFormat m_format = PlainText;
+    QString m_shownText;
 };
 
 } // namespace zelk

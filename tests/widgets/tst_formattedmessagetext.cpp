@@ -1,9 +1,11 @@
 // FormattedMessageText in a window: a tapped link reports its real address, markup in a
-// message is never read as rich text, and white space alone keeps one line's height.
+// message is never read as markup, a message shown in a lighter format than rich text is drawn
+// exactly as its rich text would be, and white space alone keeps one line's height.
 #include "core/AppContext.h"
 #include "support/InMemoryPlatform.h"
 #include "support/WarningLog.h"
 #include "widgets/FormattedTextBuilder.h"
+#include "widgets/InlineMarkup.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -25,11 +27,12 @@ private slots:
         m_engine = std::make_unique<QQmlEngine>();
         m_engine->addImportPath(u"qrc:/"_s);
         m_window = std::make_unique<QQuickWindow>();
-        m_window->resize(360, 400);
+        m_window->resize(720, 400);
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     }
     void cleanup() {
+        m_reference.reset();
         m_view.reset();
         m_window.reset();
         m_engine.reset();
@@ -54,10 +57,62 @@ private slots:
     void messageMarkupStaysText() {
         WarningLog warnings;
         const QString written = u"<b>не жирный</b> <a href=\"http://evil.io\">x</a> &amp;"_s;
-        QVERIFY(show(written));
-        QCOMPARE(label()->property("textFormat").toInt(), int(Qt::RichText));
-        QVERIFY(linkPosition(u"http://evil.io"_s).isNull());
+        for (const QString& text : {written, u"**жирный** "_s + written}) {
+            QVERIFY(show(text));
+            QVERIFY(linkPosition(u"http://evil.io"_s).isNull());
+        }
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings.text()));
+    }
+
+    void lighterFormatsDrawAsRichText_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("format");
+        const int plain = FormattedTextBuilder::PlainText;
+        const int styled = FormattedTextBuilder::StyledText;
+        const int rich = FormattedTextBuilder::RichText;
+        const QString longLine =
+            u"строка переписки, которая занимает несколько строк. "_s.repeated(4);
+        QTest::newRow("plain") << u"Сообщение без разметки"_s << plain;
+        QTest::newRow("markup characters") << u"<b>x</b> <i>y</i> &amp; \"z\" 5 < 6 > 4"_s << plain;
+        QTest::newRow("spaces kept") << u"  отступ   и  пробелы  "_s << plain;
+        QTest::newRow("long wrapping") << longLine << plain;
+        QTest::newRow("right to left") << u"שלום עולם, מה שלומך"_s << plain;
+        QTest::newRow("emoji and zero-width") << u"👍\u200B🔥 Ок\u200D"_s << plain;
+        QTest::newRow("bold and italic")
+            << u"Договорились, **в семь** у входа, *если* не будет"_s << styled;
+        QTest::newRow("styled markup characters")
+            << u"**<b>&amp;</b>** *<br>* \"q\" <i>"_s << styled;
+        QTest::newRow("bold italic, long")
+            << u"***жирный курсив*** "_s + longLine.trimmed() << styled;
+        QTest::newRow("styled with two spaces") << u"**ж**  два пробела"_s << rich;
+        QTest::newRow("line breaks") << u"строка\n\nвторая **ж**"_s << rich;
+        QTest::newRow("tab") << u"a\tb"_s << rich;
+        QTest::newRow("link") << u"см. https://zelk.example/a"_s << rich;
+    }
+
+    // The lighter formats lay out faster; they must not change a pixel or the size.
+    void lighterFormatsDrawAsRichText() {
+        QFETCH(QString, text);
+        QFETCH(int, format);
+        WarningLog warnings;
+        // A view reused from a message in another format, as the conversation's rows are.
+        QVERIFY(show(u"прежнее\nсообщение https://zelk.example *и* **жирный**"_s));
+        m_view->setProperty("text", text);
+        QCOMPARE(label()->property("textFormat").toInt(), format);
+        const QColor linkColor = m_view->property("linkColor").value<QColor>();
+        QVERIFY(
+            showReference(FormattedTextBuilder::toRichText(markup::parseInline(text), linkColor)));
+        m_view->setWidth(std::min(m_view->implicitWidth(), 300.0));
+        m_reference->setWidth(m_view->width());
+        QCOMPARE(m_view->implicitWidth(), m_reference->implicitWidth());
+        QVERIFY(qAbs(m_view->implicitHeight() - m_reference->implicitHeight()) < 0.1);
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.text()));
+        if (format == FormattedTextBuilder::RichText)
+            return; // drawn by rich text itself
+        const QImage frame = m_window->grabWindow();
+        const QSize size(qCeil(m_view->width()), qCeil(m_view->height()));
+        QCOMPARE(frame.copy(QRect(QPoint(0, 0), size)),
+                 frame.copy(QRect(m_reference->position().toPoint(), size)));
     }
 
     void whiteSpaceAloneKeepsOneLine() {
@@ -93,10 +148,34 @@ private:
         return QTest::qWaitForWindowExposed(m_window.get());
     }
 
+    // Rich text as the view drew all messages, beside the view.
+    bool showReference(const QString& richText) {
+        QQmlComponent component(m_engine.get());
+        component.setData("import QtQuick\nimport Zelk\n"
+                          "Text { textFormat: Text.RichText; wrapMode: Text.Wrap;"
+                          " color: Theme.colors.textPrimary; font.family: Theme.fontFamily;"
+                          " font.pixelSize: 16; font.letterSpacing: 0 }",
+                          QUrl());
+        m_reference.reset(qobject_cast<QQuickItem*>(component.createWithInitialProperties(
+            {{u"text"_s, richText},
+             {u"x"_s, 360},
+             {u"parent"_s, QVariant::fromValue(m_window->contentItem())}})));
+        if (!m_reference)
+            qWarning() << component.errorString();
+        return m_reference != nullptr;
+    }
+
     // The height of one line of text, 16 px at 1.35 line height.
     qreal lineHeight() { return show(u"Строка"_s) ? m_view->implicitHeight() : 0; }
 
-    QQuickItem* label() const { return m_view->findChild<QQuickItem*>(u"formattedText"_s); }
+    // The label that shows the text: the view keeps one for rich text and one for the others.
+    QQuickItem* label() const {
+        for (QQuickItem* text : m_view->findChildren<QQuickItem*>(u"formattedText"_s)) {
+            if (text->isVisible())
+                return text;
+        }
+        return nullptr;
+    }
 
     // A point in the window over the link to `target`; null when no link leads there.
     QPoint linkPosition(const QString& target) const {
@@ -118,6 +197,7 @@ private:
     std::unique_ptr<QQmlEngine> m_engine;
     std::unique_ptr<QQuickWindow> m_window;
     std::unique_ptr<QQuickItem> m_view;
+    std::unique_ptr<QQuickItem> m_reference;
 };
 
 QTEST_MAIN(FormattedMessageTextTest)
