@@ -2,22 +2,45 @@
 
 #include <QPainter>
 
+#include <array>
+
 namespace zelk {
 
 namespace {
 // Layers that make up the soft shadow: each a little larger and fainter than the one before.
 constexpr int shadowLayers = 6;
+// The straight edge a patch keeps between its corners: the part that is stretched.
+constexpr qreal straightEdge = 2;
+
+// Copies `patch` over `target` in nine pieces: the corners as they are, `across` wide and
+// `down` high, and the edges and the middle stretched between them.
+void drawStretched(QPainter* painter, const QImage& patch, const QSizeF& target, qreal across,
+                   qreal down) {
+    const QSizeF source = patch.deviceIndependentSize();
+    const qreal ratio = patch.devicePixelRatio();
+    const std::array<qreal, 4> xs{0, across, target.width() - across, target.width()};
+    const std::array<qreal, 4> ys{0, down, target.height() - down, target.height()};
+    const std::array<qreal, 4> sourceXs{0, across, source.width() - across, source.width()};
+    const std::array<qreal, 4> sourceYs{0, down, source.height() - down, source.height()};
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            const QRectF to(QPointF(xs[column], ys[row]), QPointF(xs[column + 1], ys[row + 1]));
+            const QRectF from(QPointF(sourceXs[column], sourceYs[row]) * ratio,
+                              QPointF(sourceXs[column + 1], sourceYs[row + 1]) * ratio);
+            painter->drawImage(to, patch, from);
+        }
+    }
+}
 } // namespace
 
 BubbleBackground::BubbleBackground(QQuickItem* parent)
-    : QQuickPaintedItem(parent) {
-    setAntialiasing(true);
-}
+    : QQuickPaintedItem(parent) {}
 
 template <typename T> void BubbleBackground::assign(T& member, const T& value) {
     if (member == value)
         return;
     member = value;
+    m_patch = QImage();
     emit changed();
     update();
 }
@@ -61,31 +84,64 @@ QPainterPath BubbleBackground::outline(const QRectF& box, bool tailOnRight) {
     return path;
 }
 
-void BubbleBackground::paint(QPainter* painter) {
+QSizeF BubbleBackground::boxSize() const {
     const qreal m = margin();
-    const QRectF box(m, m, width() - 2 * m, height() - 2 * m - m_shadowOffset);
-    if (box.width() <= 0 || box.height() <= 0)
-        return;
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->setPen(Qt::NoPen);
+    return {width() - 2 * m, height() - 2 * m - m_shadowOffset};
+}
+
+// The box of the drawn patch: the corners with a short straight edge between them. The shadow
+// is the offset lower, so its upper corners reach that much further down.
+QSizeF BubbleBackground::patchBox() const {
+    return {2 * cornerRadius + straightEdge, 2 * cornerRadius + 2 * m_shadowOffset + straightEdge};
+}
+
+QImage BubbleBackground::drawn(const QSizeF& box, qreal devicePixelRatio) const {
+    const qreal m = margin();
+    const QSizeF size(box.width() + 2 * m, box.height() + 2 * m + m_shadowOffset);
+    QImage image((size * devicePixelRatio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(devicePixelRatio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    const QRectF shape(QPointF(m, m), box);
     if (m_shadowColor.alpha() > 0 && m_shadowBlur > 0) {
         QColor layer = m_shadowColor;
         layer.setAlphaF(m_shadowColor.alphaF() / shadowLayers);
-        painter->setBrush(layer);
+        painter.setBrush(layer);
         for (int i = 0; i < shadowLayers; ++i) {
             const qreal grow = m_shadowBlur * (i + 1) / (2.0 * shadowLayers);
-            painter->drawPath(
-                outline(box.translated(0, m_shadowOffset).adjusted(-grow, -grow, grow, grow),
+            painter.drawPath(
+                outline(shape.translated(0, m_shadowOffset).adjusted(-grow, -grow, grow, grow),
                         m_tailOnRight));
         }
     }
-    painter->setBrush(m_fill);
-    painter->drawPath(outline(box, m_tailOnRight));
+    painter.setBrush(m_fill);
+    painter.drawPath(outline(shape, m_tailOnRight));
     if (m_frame.alpha() > 0) {
-        painter->setBrush(Qt::NoBrush);
-        painter->setPen(QPen(m_frame, 1));
-        painter->drawPath(outline(box.adjusted(0.5, 0.5, -0.5, -0.5), m_tailOnRight));
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(m_frame, 1));
+        painter.drawPath(outline(shape.adjusted(0.5, 0.5, -0.5, -0.5), m_tailOnRight));
     }
+    return image;
+}
+
+void BubbleBackground::paint(QPainter* painter) {
+    const QSizeF box = boxSize();
+    if (box.width() <= 0 || box.height() <= 0)
+        return;
+    const qreal ratio = painter->device()->devicePixelRatio();
+    const QSizeF patch = patchBox();
+    // A box lower or narrower than its corners has corners of its own size.
+    if (box.width() < patch.width() || box.height() < patch.height()) {
+        painter->drawImage(QPointF(), drawn(box, ratio));
+        return;
+    }
+    if (m_patch.isNull() || m_patch.devicePixelRatio() != ratio)
+        m_patch = drawn(patch, ratio);
+    const qreal across = margin() + cornerRadius;
+    const qreal down = margin() + cornerRadius + m_shadowOffset;
+    drawStretched(painter, m_patch, size(), across, down);
 }
 
 } // namespace zelk

@@ -3,6 +3,7 @@
 #include "zelkcore.h"
 
 #include <QColor>
+#include <QImage>
 #include <QPainterPath>
 #include <QQuickPaintedItem>
 #include <QtQmlIntegration/qqmlintegration.h>
@@ -12,7 +13,9 @@ namespace zelk {
 // The background of a message bubble: a rounded box whose bottom corner on the sender's side
 // is rounded less, with a one-pixel frame and a soft shadow below it. The item reaches
 // `margin` past the box on every side (and `shadowOffset` more at the bottom) so the shadow
-// has room: place it around the box with those margins.
+// has room: place it around the box with those margins. The bubble's corners, frame and
+// shadow are drawn once, at the smallest size that holds them, and stretched over the item
+// in nine pieces: a bubble of a new size costs a few copies, not the drawing of its shapes.
 class ZELKCORE_EXPORT BubbleBackground : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
@@ -41,6 +44,8 @@ public:
 
     // The outline of a bubble filling `box`.
     static QPainterPath outline(const QRectF& box, bool tailOnRight);
+    // The background of a box of size `box`, drawn whole, with its margins around it.
+    QImage drawn(const QSizeF& box, qreal devicePixelRatio) const;
 
     void paint(QPainter* painter) override;
 
@@ -49,6 +54,8 @@ signals:
 
 private:
     template <typename T> void assign(T& member, const T& value);
+    QSizeF boxSize() const;
+    QSizeF patchBox() const;
 
     QColor m_fill = Qt::white;
     QColor m_frame = Qt::transparent;
@@ -56,6 +63,9 @@ private:
     qreal m_shadowBlur = 0;
     qreal m_shadowOffset = 0;
     bool m_tailOnRight = true;
+    // The corners, frame and shadow drawn around the straight edges that are stretched; null
+    // until drawn, and again when a colour, the shadow or the side changes.
+    QImage m_patch;
 };
 
 } // namespace zelk
