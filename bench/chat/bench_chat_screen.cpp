@@ -5,8 +5,8 @@
 //    while the user reads further up: time and heap allocations per frame, and whether the
 //    list keeps its place (the newest in view, or the message being read not moving);
 // 3. a fling through 2 000 messages towards the oldest, one older page of 15 at a time as
-//    the list nears the top: time and allocations per frame, and the frames the list stood
-//    at the top waiting for a page.
+//    the list nears the top: time and allocations per frame, the frames the list stood at
+//    the top waiting for a page, and the items of the rows that make every move visit them.
 #include "ServerTestClient.h"
 
 #include "AllocationCounter.h"
@@ -225,7 +225,23 @@ void liveMessages(bench::ServiceThread& service, Screen& screen, const TestUser&
     std::printf("  the message being read moved by at most %.1f points while they came\n", moved);
 }
 
+// Items of the list's rows that ask to hear of every move of the list (a text that has always
+// been empty does): each makes every scrolled frame visit its row item by item.
+int viewportObservers(const Screen& screen) {
+    const auto* content = screen.list->property("contentItem").value<QQuickItem*>();
+    int observers = 0;
+    QList<QQuickItem*> pending = content->childItems();
+    while (!pending.isEmpty()) {
+        QQuickItem* item = pending.takeLast();
+        observers += item->flags().testFlag(QQuickItem::ItemObservesViewport) ? 1 : 0;
+        pending.append(item->childItems());
+    }
+    return observers;
+}
+
 void fling(Screen& screen) {
+    std::printf("items of the drawn rows that observe the list's moves: %d\n",
+                viewportObservers(screen));
     int waitingFrames = 0;
     const FrameRun run = drawFrames(
         screen.window,
@@ -242,8 +258,9 @@ void fling(Screen& screen) {
             screen.list->setProperty("contentY", std::max(top, now - flingStep));
         });
     run.print("fling through 2 000 messages at 3 600 points a second");
-    std::printf("  %d messages loaded; %d frames stood at the top waiting for the older page\n",
-                screen.list->property("count").toInt(), waitingFrames);
+    std::printf("  %d messages loaded; %d frames stood at the top waiting for the older page; "
+                "%d items of the drawn rows observe the list's moves\n",
+                screen.list->property("count").toInt(), waitingFrames, viewportObservers(screen));
 }
 
 } // namespace

@@ -46,8 +46,8 @@ Item {
     Accessible.onPressAction: actionRequested()
     readonly property real maximumContentWidth: maximumWidth - 2 * padding
     readonly property real contentWidth: Math.min(maximumContentWidth, Math.max(
-        showsReply ? replyBlock.naturalWidth : 0,
-        showsForward ? forwardBlock.naturalWidth : 0,
+        replyBlock.item ? (replyBlock.item as ReferenceBlock).naturalWidth : 0,
+        forwardBlock.item ? (forwardBlock.item as ReferenceBlock).naturalWidth : 0,
         showsText ? body.implicitWidth : 0,
         isDeleted ? deletedText.implicitWidth : 0,
         attachmentContent.item ? attachmentContent.implicitWidth : 0,
@@ -67,20 +67,25 @@ Item {
         width: Math.max(box.width, author.visible ? author.width : 0)
         spacing: 4
 
-        Text {
+        // Loaded only when there is a name to show: a text that stays empty would make every
+        // move of the list visit the whole row.
+        Loader {
             id: author
-            objectName: "senderLabel"
             x: bubble.own ? parent.width - width : 0
-            visible: bubble.senderLabel.trim().length > 0
-            width: Math.min(implicitWidth, bubble.maximumWidth)
-            text: bubble.senderLabel.trim()
-            textFormat: Text.PlainText
-            elide: Text.ElideRight
-            maximumLineCount: 1
-            font.family: Theme.fontFamily
-            font.pixelSize: 13
-            font.weight: Font.ExtraBold
-            color: Theme.colors.accent
+            active: bubble.senderLabel.trim().length > 0
+            visible: active
+            sourceComponent: Text {
+                objectName: "senderLabel"
+                width: Math.min(implicitWidth, bubble.maximumWidth)
+                text: bubble.senderLabel.trim()
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                font.family: Theme.fontFamily
+                font.pixelSize: 13
+                font.weight: Font.ExtraBold
+                color: Theme.colors.accent
+            }
         }
 
         Item {
@@ -113,25 +118,32 @@ Item {
                 y: bubble.mediaOnly ? 0 : 10
                 width: bubble.contentWidth
 
-                ReferenceBlock {
+                // The quoted blocks exist only for the messages that have them.
+                Loader {
                     id: replyBlock
-                    objectName: "replyBlock"
-                    visible: bubble.showsReply
+                    active: bubble.showsReply
+                    visible: active
                     width: parent.width
-                    label: "Ответ"
-                    reference: bubble.message.replyTo
-                    attachmentPreview: bubble.referenceAttachmentPreview
+                    sourceComponent: ReferenceBlock {
+                        objectName: "replyBlock"
+                        label: "Ответ"
+                        reference: bubble.message.replyTo
+                        attachmentPreview: bubble.referenceAttachmentPreview
+                    }
                 }
                 Item { visible: bubble.showsReply; width: 1; height: 8 }
 
-                ReferenceBlock {
+                Loader {
                     id: forwardBlock
-                    objectName: "forwardBlock"
-                    visible: bubble.showsForward
+                    active: bubble.showsForward
+                    visible: active
                     width: parent.width
-                    label: "Переслано"
-                    reference: bubble.message.forwardOf
-                    attachmentPreview: bubble.referenceAttachmentPreview
+                    sourceComponent: ReferenceBlock {
+                        objectName: "forwardBlock"
+                        label: "Переслано"
+                        reference: bubble.message.forwardOf
+                        attachmentPreview: bubble.referenceAttachmentPreview
+                    }
                 }
                 Item { visible: bubble.showsForward && (bubble.showsText || bubble.hasAttachments); width: 1; height: 8 }
 

@@ -53,8 +53,7 @@ Rectangle {
             objectName: "referencePreview"
             visible: !block.hasAttachment
             width: Math.min(implicitWidth, parent.width)
-            text: visible ? MessageFormat.textPreview(block.reference.ciphertext,
-                                                      block.reference.kind) : ""
+            text: MessageFormat.textPreview(block.reference.ciphertext, block.reference.kind)
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             elide: Text.ElideRight
@@ -91,13 +90,17 @@ Rectangle {
                     value: block.reference.kind === "video_note"
                 }
             }
-            ReferenceAttachmentLabel {
+            // Loaded only when shown: a label left without a name would make every move of
+            // the list visit the whole row.
+            Loader {
+                active: block.hasAttachment && (block.attachment.isImage || !block.playable)
+                visible: active
                 width: parent.width
-                visible: block.hasAttachment && (block.attachment.isImage || !block.playable)
-                iconName: block.hasAttachment && block.attachment.isImage ? "photo" : "file"
-                text: !block.hasAttachment ? ""
-                    : block.attachment.isImage ? "Фото"
-                    : block.attachment.fileName.length > 0 ? block.attachment.fileName : "Файл"
+                sourceComponent: ReferenceAttachmentLabel {
+                    iconName: block.attachment.isImage ? "photo" : "file"
+                    text: block.attachment.isImage ? "Фото"
+                        : block.attachment.fileName.length > 0 ? block.attachment.fileName : "Файл"
+                }
             }
         }
     }

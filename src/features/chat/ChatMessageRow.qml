@@ -25,11 +25,16 @@ Item {
         width: row.width - 44
         spacing: 12
 
-        ChatDayDivider {
-            objectName: "dayDivider"
-            visible: row.dayDivider.length > 0
+        // Only above the first message of a day: an empty divider would still cost every move
+        // of the list a visit of the whole row.
+        Loader {
+            active: row.dayDivider.length > 0
+            visible: active
             width: parent.width
-            text: row.dayDivider
+            sourceComponent: ChatDayDivider {
+                objectName: "dayDivider"
+                text: row.dayDivider
+            }
         }
         MessageBubble {
             objectName: "messageBubble"
