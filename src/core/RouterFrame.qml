@@ -23,11 +23,16 @@ Rectangle {
         (sidePage !== null ? sideLoader : screenLoader).forceActiveFocus()
     }
 
-    // Loaded anew for every page: another room is another screen, never a reused one.
+    // Another room beside the inbox is given to the conversation screen already there, which
+    // shows it loading in the very next frame instead of waiting for a whole new screen.
     onSidePageChanged: {
-        sideLoader.source = ""
-        if (sidePage !== null)
-            sideLoader.setSource(sidePage.source, sidePage.properties)
+        if (sidePage !== null && sideLoader.item !== null) {
+            sideLoader.item.roomId = sidePage.properties.roomId
+        } else {
+            sideLoader.source = ""
+            if (sidePage !== null)
+                sideLoader.setSource(sidePage.source, sidePage.properties)
+        }
         if (StackView.status === StackView.Active)
             takeFocus()
     }

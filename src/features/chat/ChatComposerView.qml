@@ -69,6 +69,13 @@ Rectangle {
             sendRequested()
     }
 
+    // Another conversation's composer: its own text, and nothing left open of the one before.
+    onComposerChanged: {
+        emojiStripOpen = false
+        input.text = composer.text
+        input.cursorPosition = input.length
+    }
+
     implicitHeight: column.implicitHeight + 16
     color: Qt.alpha(Theme.colors.pageBackground, 0.96)
 

@@ -79,6 +79,15 @@ ListView {
             conversation.loadOlderMessages()
     }
 
+    // Another conversation in the same list: nothing scheduled or moving for the one before
+    // carries over.
+    onConversationChanged: {
+        settle.stop()
+        scrollScheduled = false
+        pendingJump = false
+        pendingForce = false
+    }
+
     verticalLayoutDirection: ListView.BottomToTop
     spacing: 12
     topMargin: 16

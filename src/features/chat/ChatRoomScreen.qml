@@ -4,7 +4,8 @@ import Zelk
 
 // One conversation: the header, the messages from the newest at the bottom upwards with a
 // divider at each new day, the line that tells what failed, and the composer. It fills
-// whatever it is put in, so it can also stand beside the inbox in a wide window.
+// whatever it is put in, so it can also stand beside the inbox in a wide window, where it
+// stays when the user moves to another room and only its room changes.
 FocusScope {
     id: screen
 
@@ -40,17 +41,33 @@ FocusScope {
         onActivated: list.scrollPage(1)
     }
 
-    ChatRoomController {
-        id: chat
-        objectName: "chatRoomController"
+    // The room's conversation; another room given to the screen gets its own.
+    readonly property ChatRoomController chat: conversation.conversation
+
+    // Another room in the same screen: nothing of the previous room's stays on view, and the
+    // keyboard goes to the new room's composer.
+    onChatChanged: {
+        actionsSheet.close()
+        deleteDialog.close()
+        groupSheetLoader.active = false
+        floatingNotice.visible = false
+        composerView.focusInput()
+    }
+
+    OpenConversation {
+        id: conversation
         roomId: screen.roomId
-        onScrollToBottomRequested: (force, jump) => list.scrollToBottom(force, jump)
+    }
+
+    Connections {
+        target: screen.chat
+        function onScrollToBottomRequested(force, jump) { list.scrollToBottom(force, jump) }
     }
 
     ChatRoomHeader {
         id: header
         objectName: "chatRoomHeader"
-        conversation: chat
+        conversation: screen.chat
         onGroupInfoRequested: title => screen.showGroupInfoSheet(title)
         onProfileRequested: location => AppContext.appRouter.push(location)
     }
@@ -58,7 +75,7 @@ FocusScope {
     MessageActions {
         id: actions
         objectName: "messageActions"
-        conversation: chat
+        conversation: screen.chat
         onSheetRequested: actionsSheet.open()
         onDeleteConfirmationRequested: messageId => deleteDialog.ask(messageId)
         onNoticeRequested: (text, durationMs) => floatingNotice.showFor(text, durationMs)
@@ -93,14 +110,14 @@ FocusScope {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: headerBar.bottom
-        visible: chat.room.isGroupRoom
+        visible: screen.chat.room.isGroupRoom
 
         Loader {
             width: parent.width
-            active: chat.room.isGroupRoom
+            active: screen.chat.room.isGroupRoom
             sourceComponent: GroupTopicsBar {
                 objectName: "groupTopicsBar"
-                controller: chat
+                controller: screen.chat
             }
         }
     }
@@ -117,7 +134,7 @@ FocusScope {
         BusyIndicator {
             objectName: "loadingIndicator"
             anchors.centerIn: parent
-            visible: chat.isLoading
+            visible: screen.chat.isLoading
             running: visible
             palette.dark: Theme.colors.accent
         }
@@ -125,7 +142,7 @@ FocusScope {
         Text {
             objectName: "emptyText"
             anchors.centerIn: parent
-            visible: !chat.isLoading && chat.messages.count === 0
+            visible: !screen.chat.isLoading && screen.chat.messages.count === 0
             text: "Сообщений пока нет"
             font.family: Theme.fontFamily
             font.pixelSize: 16
@@ -136,8 +153,8 @@ FocusScope {
             id: list
             objectName: "messageList"
             anchors.fill: parent
-            visible: !chat.isLoading && chat.messages.count > 0
-            conversation: chat
+            visible: !screen.chat.isLoading && screen.chat.messages.count > 0
+            conversation: screen.chat
             onActionRequested: messageId => actions.showFor(messageId)
             onLinkTapped: link => actions.openLink(link)
             onMovementStarted: focusSink.forceActiveFocus()
@@ -161,12 +178,12 @@ FocusScope {
             id: errorLine
             objectName: "errorStrip"
             width: parent.width
-            visible: chat.errorText.length > 0
+            visible: screen.chat.errorText.length > 0
             leftPadding: 22
             rightPadding: 22
             topPadding: 6
             bottomPadding: 6
-            text: chat.errorText
+            text: screen.chat.errorText
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font.family: Theme.fontFamily
@@ -189,10 +206,10 @@ FocusScope {
             // Out of the column once the panel goes (a failed start, a sent or deleted draft):
             // an unloaded Loader keeps the size of its last item.
             visible: active
-            active: chat.recorder.videoNote.isPanelVisible
+            active: screen.chat.recorder.videoNote.isPanelVisible
             sourceComponent: InlineVideoNotePanel {
                 objectName: "videoNotePanel"
-                notes: chat.recorder.videoNote
+                notes: screen.chat.recorder.videoNote
             }
         }
     }
@@ -203,33 +220,33 @@ FocusScope {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        composer: chat.composer
+        composer: screen.chat.composer
         // An edit in progress offers no attachments and no recordings.
-        canPickFiles: !chat.composer.isEditing
-        canPickMedia: !chat.composer.isEditing
-        canRecordVoice: !chat.composer.isEditing
-        canRecordVideoNote: !chat.composer.isEditing
-        pasteHandler: () => !chat.composer.isEditing && chat.attachments.pastePicture()
-        recording: chat.recorder.voice.isActive
+        canPickFiles: !screen.chat.composer.isEditing
+        canPickMedia: !screen.chat.composer.isEditing
+        canRecordVoice: !screen.chat.composer.isEditing
+        canRecordVideoNote: !screen.chat.composer.isEditing
+        pasteHandler: () => !screen.chat.composer.isEditing && screen.chat.attachments.pastePicture()
+        recording: screen.chat.recorder.voice.isActive
         recordingDelegate: RecordingRow {
-            voice: chat.recorder.voice
+            voice: screen.chat.recorder.voice
         }
-        onSendRequested: chat.sendMessage()
-        onPickFilesRequested: chat.attachments.pickFilesAndSendAttachments()
-        onPickMediaRequested: chat.attachments.pickMediaAndSendAttachments()
+        onSendRequested: screen.chat.sendMessage()
+        onPickFilesRequested: screen.chat.attachments.pickFilesAndSendAttachments()
+        onPickMediaRequested: screen.chat.attachments.pickMediaAndSendAttachments()
         onLastMessageEditRequested: actions.editLastOwnMessage()
-        onVoiceRecordingToggled: chat.recorder.voice.toggleAudioRecording()
-        onVideoNoteRequested: chat.recorder.videoNote.recordVideoNote()
-        onInlineVideoNoteStarted: chat.recorder.videoNote.startInlineVideoNote()
-        onInlineVideoNoteEnded: chat.recorder.videoNote.endInlineVideoNote()
-        onInlineVideoNoteCancelled: chat.recorder.videoNote.cancelInlineVideoNoteGesture()
+        onVoiceRecordingToggled: screen.chat.recorder.voice.toggleAudioRecording()
+        onVideoNoteRequested: screen.chat.recorder.videoNote.recordVideoNote()
+        onInlineVideoNoteStarted: screen.chat.recorder.videoNote.startInlineVideoNote()
+        onInlineVideoNoteEnded: screen.chat.recorder.videoNote.endInlineVideoNote()
+        onInlineVideoNoteCancelled: screen.chat.recorder.videoNote.cancelInlineVideoNoteGesture()
         Component.onCompleted: focusInput()
     }
 
     ConversationDropArea {
         objectName: "dropArea"
         anchors.fill: parent
-        attachments: chat.attachments
+        attachments: screen.chat.attachments
     }
 
     BackSwipe {
@@ -246,7 +263,7 @@ FocusScope {
     DeleteMessageDialog {
         id: deleteDialog
         objectName: "deleteMessageDialog"
-        onConfirmed: messageId => chat.deleteMessage(messageId)
+        onConfirmed: messageId => screen.chat.deleteMessage(messageId)
     }
 
     FloatingNotice {
@@ -281,6 +298,6 @@ FocusScope {
     ForwardPicker {
         objectName: "forwardPicker"
         anchors.fill: parent
-        controller: chat
+        controller: screen.chat
     }
 }

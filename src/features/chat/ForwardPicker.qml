@@ -12,6 +12,14 @@ Item {
     required property ChatRoomController controller
     property string messageId
 
+    // Closes the sheet and the notice: the user left the conversation they belong to.
+    function dismiss() {
+        sheet.close()
+        notice.visible = false
+    }
+
+    onControllerChanged: dismiss()
+
     function pick(messageId) {
         picker.messageId = messageId
         controller.showForwardTargetPicker(messageId)

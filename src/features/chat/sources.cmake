@@ -21,6 +21,7 @@ list(APPEND ZELK_SOURCES
     features/chat/RoomLiveUpdates.h features/chat/RoomLiveUpdates.cpp
     features/chat/MessageOperations.h features/chat/MessageOperations.cpp
     features/chat/ChatRoomController.h features/chat/ChatRoomController.cpp
+    features/chat/OpenConversation.h features/chat/OpenConversation.cpp
 )
 # Voice messages and video notes.
 list(APPEND ZELK_SOURCES

@@ -16,6 +16,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -277,6 +278,57 @@ private slots:
         QTest::keyClick(m_app->window(), Qt::Key_Return);
         QCOMPARE(chat->composer()->text(), QString());
         QCOMPARE(chat->messages()->count(), before);
+    }
+
+    // The screen stays while the user moves to another room: nothing of the room left (its
+    // reply, its sheet, its emoji strip, its recording, where it was scrolled) stays on view,
+    // the new room shows loading at once and the keyboard is in its composer; the text typed
+    // in the room left is there again on return, its reply is not.
+    void anotherRoomStartsCleanAndEachRoomKeepsItsDraft() {
+        const QList<Contact> rows = m_app->inbox()->contacts();
+        const auto other = std::find_if(rows.cbegin(), rows.cend(), [this](const Contact& row) {
+            return row.roomId != annaRoom && row.kind != u"group"_s;
+        });
+        QVERIFY(other != rows.cend());
+        auto screen = openRoom(annaRoom);
+        QVERIFY(screen);
+        QPointer<ChatRoomController> anna = controller(screen.get());
+        auto* list = screen->findChild<QQuickItem*>(u"messageList"_s);
+        const QString newest = anna->messages()->messages().last().messageId;
+        anna->startReply(newest);
+        QTRY_VERIFY(input(screen.get())->hasActiveFocus());
+        type(u"draft for anna"_s);
+        openActions(screen.get(), newest);
+        QMetaObject::invokeMethod(screen->findChild<QQuickItem*>(u"composer"_s),
+                                  "toggleEmojiStrip");
+        QTRY_VERIFY(drawn(u"composerReference"_s) && drawn(u"emojiStrip"_s));
+        anna->recorder()->voice()->toggleAudioRecording();
+        QTRY_VERIFY(anna->recorder()->voice()->isRecording());
+        QMetaObject::invokeMethod(list, "positionViewAtEnd");
+        QTRY_VERIFY(list->property("distanceFromBottom").toReal() > list->height());
+
+        screen->setProperty("roomId", other->roomId);
+        ChatRoomController* next = controller(screen.get());
+        QVERIFY(next != anna);
+        QCOMPARE(next->roomId(), other->roomId);
+        QVERIFY(next->isLoading());
+        QVERIFY(screen->findChild<QQuickItem*>(u"loadingIndicator"_s)->isVisible());
+        QCOMPARE(input(screen.get())->property("text").toString(), QString());
+        QVERIFY(!drawn(u"composerReference"_s) && !drawn(u"emojiStrip"_s));
+        QVERIFY(!screen->findChild<QQuickItem*>(u"recordingRow"_s)->property("active").toBool());
+        QVERIFY(input(screen.get())->hasActiveFocus());
+        QTRY_VERIFY(
+            !screen->findChild<QObject*>(u"messageActionsSheet"_s)->property("visible").toBool());
+        QTRY_VERIFY(!anna); // closed, its recording with it
+        QTRY_VERIFY(!next->isLoading() && list->property("count").toInt() > 0);
+        QTRY_VERIFY(list->property("distanceFromBottom").toReal() <=
+                    list->property("bottomMargin").toReal());
+
+        screen->setProperty("roomId", annaRoom);
+        QTRY_COMPARE(input(screen.get())->property("text").toString(), u"draft for anna"_s);
+        QVERIFY(!controller(screen.get())->composer()->isReplying());
+        QVERIFY(!drawn(u"composerReference"_s));
+        controller(screen.get())->composer()->setText({});
     }
 
     // A camera that fails while it starts ends in its line, and the panel that showed while it
