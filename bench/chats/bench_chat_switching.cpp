@@ -1,8 +1,8 @@
 // Switching conversations with Alt+Down through 20 chats of the service in-process, in a
 // 1280 × 800 window with the inbox and the conversation side by side, rendered offscreen
-// frame by frame: for every switch, the time from the key press to the next frame and
-// whether that frame shows the new chat loading, and the time to the first frame that shows
-// its messages.
+// frame by frame, with the app's own microphone layer: for every switch, the time from the
+// key press to the next frame and whether that frame shows the new chat loading, and the
+// time to the first frame that shows its messages.
 #include "ServerTestClient.h"
 #include "TestServer.h"
 
@@ -10,6 +10,7 @@
 #include "SignedInApp.h"
 #include "core/AppContext.h"
 #include "core/AppRouter.h"
+#include "platform/QtAudioRecorder.h"
 
 #include <QAbstractItemModel>
 #include <QElapsedTimer>
@@ -96,7 +97,10 @@ int main(int argc, char** argv) {
     const TestUser owner = server.signUp(u"owner"_s);
     fillInbox(server, http, owner);
 
-    AppContext context(bench::benchPlatform(server.baseUrl()));
+    PlatformLayers platform = bench::benchPlatform(server.baseUrl());
+    // The app's own microphone layer: every conversation opened has a recorder.
+    platform.audioRecorders = std::make_unique<QtAudioRecorders>();
+    AppContext context(std::move(platform));
     QQmlApplicationEngine engine;
     auto* window =
         bench::startSignedIn(engine, context, {owner.token, owner.userId, owner.deviceId});
@@ -130,35 +134,45 @@ int main(int argc, char** argv) {
     QTest::qWait(2000); // the first page transition and row highlights are over
 
     QList<double> toNextFrame;
+    QList<double> toHistory;
     QList<double> toMessages;
     int loadingMissed = 0;
     for (int step = 1; step < chatCount; ++step) {
         const QString from = router.openRoomId();
         QElapsedTimer timer;
         timer.start();
-        QTest::keyClick(window, Qt::Key_Down, Qt::AltModifier);
+        // Delivered as the window system does, without QTest's event processing after each
+        // key: the frame drawn next is what the user sees before anything else runs.
+        qt_handleKeyEvent(window, QEvent::KeyPress, Qt::Key_Down, Qt::AltModifier);
+        qt_handleKeyEvent(window, QEvent::KeyRelease, Qt::Key_Down, Qt::AltModifier);
         window->grabWindow();
         toNextFrame.append(timer.nsecsElapsed() / 1e6);
         QObject* conversation = openConversation(window);
-        const bool loading = conversation && router.openRoomId() != from &&
-                             conversation->property("roomId") == router.openRoomId() &&
-                             conversation->property("isLoading").toBool();
-        loadingMissed += loading ? 0 : 1;
+        const bool switched = conversation && router.openRoomId() != from &&
+                              conversation->property("roomId") == router.openRoomId();
+        loadingMissed += switched && (conversation->property("isLoading").toBool() ||
+                                      showsMessages(conversation))
+                             ? 0
+                             : 1;
         while (!showsMessages(openConversation(window)) && timer.elapsed() < 10000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        toHistory.append(timer.nsecsElapsed() / 1e6);
         window->grabWindow();
         toMessages.append(timer.nsecsElapsed() / 1e6);
         QTest::qWait(50); // a reader's pause before the next key
     }
 
     const Spread frame = spread(toNextFrame);
+    const Spread history = spread(toHistory);
     const Spread shown = spread(toMessages);
     std::printf("%d switches with Alt+Down, %d messages per chat:\n", int(toNextFrame.size()),
                 messagesPerChat);
-    std::printf("  key to next frame:        median %.1f ms, 95th %.1f ms, slowest %.1f ms; "
-                "%d of them without the loading state\n",
+    std::printf("  key to next frame:           median %.1f ms, 95th %.1f ms, slowest %.1f ms; "
+                "%d of them without the new chat loading or shown\n",
                 frame.median, frame.p95, frame.slowest, loadingMissed);
-    std::printf("  key to frame of messages: median %.1f ms, 95th %.1f ms, slowest %.1f ms\n",
+    std::printf("  key to history in the list: median %.1f ms, 95th %.1f ms, slowest %.1f ms\n",
+                history.median, history.p95, history.slowest);
+    std::printf("  key to frame of messages:    median %.1f ms, 95th %.1f ms, slowest %.1f ms\n",
                 shown.median, shown.p95, shown.slowest);
     return 0;
 }

@@ -20,26 +20,35 @@ constexpr auto stopLimit = 10s;
 
 QtAudioRecorder::QtAudioRecorder(QObject* parent)
     : AudioRecorder(parent) {
-    m_session.setAudioInput(&m_input);
-    m_session.setRecorder(&m_recorder);
-
-    QMediaFormat format(QMediaFormat::Mpeg4Audio);
-    format.setAudioCodec(QMediaFormat::AudioCodec::AAC);
-    m_recorder.setMediaFormat(format);
-    m_recorder.setAudioSampleRate(44100);
-    m_recorder.setAudioChannelCount(2);
-    m_recorder.setAudioBitRate(128000);
-    m_recorder.setEncodingMode(QMediaRecorder::ConstantBitRateEncoding);
-    // Qt's capture applies no gain control, echo cancellation or noise suppression.
-
-    m_events.listen(&m_recorder, &QMediaRecorder::recorderStateChanged);
-    m_events.listen(&m_recorder, &QMediaRecorder::errorOccurred);
     connect(&m_levels, &InputLevelMeter::levelRead, this, &AudioRecorder::levelRead);
 }
 
 QtAudioRecorder::~QtAudioRecorder() {
     m_levels.stop();
-    m_recorder.stop();
+    if (m_capture)
+        m_capture->recorder.stop();
+}
+
+QMediaRecorder& QtAudioRecorder::recorder() {
+    if (m_capture)
+        return m_capture->recorder;
+    m_capture = std::make_unique<Capture>();
+    m_capture->session.setAudioInput(&m_capture->input);
+    m_capture->session.setRecorder(&m_capture->recorder);
+
+    QMediaRecorder& recorder = m_capture->recorder;
+    QMediaFormat format(QMediaFormat::Mpeg4Audio);
+    format.setAudioCodec(QMediaFormat::AudioCodec::AAC);
+    recorder.setMediaFormat(format);
+    recorder.setAudioSampleRate(44100);
+    recorder.setAudioChannelCount(2);
+    recorder.setAudioBitRate(128000);
+    recorder.setEncodingMode(QMediaRecorder::ConstantBitRateEncoding);
+    // Qt's capture applies no gain control, echo cancellation or noise suppression.
+
+    m_events.listen(&recorder, &QMediaRecorder::recorderStateChanged);
+    m_events.listen(&recorder, &QMediaRecorder::errorOccurred);
+    return recorder;
 }
 
 QCoro::Task<bool> QtAudioRecorder::hasPermission() {
@@ -57,9 +66,10 @@ QCoro::Task<> QtAudioRecorder::start(QString path) {
         throw MediaCaptureFailure(probe.errorString());
     probe.close();
 
-    m_input.setDevice(device);
-    m_recorder.setOutputLocation(QUrl::fromLocalFile(path));
-    m_recorder.record();
+    QMediaRecorder& recording = recorder();
+    m_capture->input.setDevice(device);
+    recording.setOutputLocation(QUrl::fromLocalFile(path));
+    recording.record();
     auto started = awaitState(QMediaRecorder::RecordingState, startLimit);
     co_await std::move(started);
     m_levels.start(device, levelInterval());
@@ -67,17 +77,23 @@ QCoro::Task<> QtAudioRecorder::start(QString path) {
 
 QCoro::Task<QString> QtAudioRecorder::stop() {
     m_levels.stop();
-    const QString path = m_recorder.actualLocation().toLocalFile();
-    m_recorder.stop();
+    if (!m_capture)
+        co_return QString(); // nothing was ever recorded
+    QMediaRecorder& recording = m_capture->recorder;
+    const QString path = recording.actualLocation().toLocalFile();
+    recording.stop();
     auto stopped = awaitState(QMediaRecorder::StoppedState, stopLimit);
     co_await std::move(stopped);
-    co_return path.isEmpty() ? m_recorder.outputLocation().toLocalFile() : path;
+    co_return path.isEmpty() ? recording.outputLocation().toLocalFile() : path;
 }
 
 QCoro::Task<> QtAudioRecorder::cancel() {
-    QString path = m_recorder.actualLocation().toLocalFile();
-    if (path.isEmpty())
-        path = m_recorder.outputLocation().toLocalFile();
+    QString path;
+    if (m_capture) {
+        path = m_capture->recorder.actualLocation().toLocalFile();
+        if (path.isEmpty())
+            path = m_capture->recorder.outputLocation().toLocalFile();
+    }
     std::exception_ptr failure;
     try {
         auto stopped = stop();
@@ -93,13 +109,13 @@ QCoro::Task<> QtAudioRecorder::cancel() {
 
 QCoro::Task<> QtAudioRecorder::awaitState(QMediaRecorder::RecorderState state,
                                           std::chrono::milliseconds limit) {
-    return m_events.until([this, state] { return m_recorder.recorderState() == state; },
+    return m_events.until([this, state] { return m_capture->recorder.recorderState() == state; },
                           [this] { throwIfFailed(); }, limit);
 }
 
 void QtAudioRecorder::throwIfFailed() const {
-    if (m_recorder.error() != QMediaRecorder::NoError)
-        throw MediaCaptureFailure(m_recorder.errorString());
+    if (m_capture->recorder.error() != QMediaRecorder::NoError)
+        throw MediaCaptureFailure(m_capture->recorder.errorString());
 }
 
 } // namespace zelk

@@ -8,10 +8,14 @@
 #include <QMediaCaptureSession>
 #include <QMediaRecorder>
 
+#include <memory>
+
 namespace zelk {
 
 // The microphone through Qt Multimedia: a QMediaRecorder on the default input writes the file,
 // and an InputLevelMeter on the same device gives the levels Qt's recorder does not report.
+// The capture pipeline is built at the first recording: every open conversation has a
+// recorder, and building one costs more than opening a conversation should.
 class ZELKCORE_EXPORT QtAudioRecorder : public AudioRecorder {
     Q_OBJECT
 
@@ -28,10 +32,14 @@ private:
     // Waits until the recorder is in `state`; throws its error or after `limit`.
     QCoro::Task<> awaitState(QMediaRecorder::RecorderState state, std::chrono::milliseconds limit);
     void throwIfFailed() const;
+    QMediaRecorder& recorder();
 
-    QMediaCaptureSession m_session;
-    QAudioInput m_input;
-    QMediaRecorder m_recorder;
+    struct Capture {
+        QMediaCaptureSession session;
+        QAudioInput input;
+        QMediaRecorder recorder;
+    };
+    std::unique_ptr<Capture> m_capture;
     InputLevelMeter m_levels;
     DeviceEvents m_events;
 };
