@@ -28,7 +28,16 @@ FocusScope {
         groupSheetLoader.active = true
     }
 
-    Keys.onEscapePressed: goBackToChats()
+    // Escape drops the edit or the reply in progress first, then leaves the conversation.
+    Keys.onEscapePressed: {
+        const composer = screen.chat.composer
+        if (composer.isEditing)
+            composer.cancelEditing()
+        else if (composer.isReplying)
+            composer.dismissReply()
+        else
+            goBackToChats()
+    }
 
     Shortcut {
         sequences: ["PgUp"]

@@ -22,6 +22,14 @@ Rectangle {
             chats.handleAction(ChatsController.NewContactAction)
         loginField.forceActiveFocus()
     }
+    // Escape in a field closes what it belongs to and gives the keyboard to the list.
+    function closeField(close) {
+        close()
+        if (list.count > 0)
+            focusList()
+        else
+            screen.forceActiveFocus()
+    }
     function focusList() {
         if (list.count === 0)
             return
@@ -222,6 +230,8 @@ Rectangle {
                 onTextEdited: chats.newContact.loginInput = text
                 onAccepted: chats.newContact.openDirectChat()
                 EnterKey.type: Qt.EnterKeyDone
+                Keys.onEscapePressed: screen.closeField(
+                    () => chats.handleAction(ChatsController.NewContactAction))
             }
             Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
@@ -282,6 +292,7 @@ Rectangle {
             EnterKey.type: Qt.EnterKeySearch
             onVisibleChanged: if (visible) forceActiveFocus()
             Keys.onDownPressed: screen.focusList()
+            Keys.onEscapePressed: screen.closeField(() => chats.toggleSearch())
 
             LineIcon {
                 anchors.left: parent.left

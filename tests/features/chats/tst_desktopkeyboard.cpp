@@ -187,10 +187,16 @@ private slots:
         QTRY_COMPARE(router().location(), u"/chats"_s);
     }
 
-    void ctrlNOpensTheNewContactPanel() {
-        press(Qt::Key_N, Qt::ControlModifier);
-        QTRY_VERIFY(focused("loginField"));
-        press(Qt::Key_Escape);
+    // Ctrl+N and Ctrl+K open their field; Escape closes it and the arrows go on in the list.
+    void ctrlNAndCtrlKOpenTheirFieldAndEscapeClosesIt() {
+        for (const auto& [key, field] :
+             {std::pair{Qt::Key_N, "loginField"}, std::pair{Qt::Key_K, "searchField"}}) {
+            press(key, Qt::ControlModifier);
+            QTRY_VERIFY(focused(field));
+            press(Qt::Key_Escape);
+            QTRY_VERIFY2(!find(field)->isVisible(), field);
+            QVERIFY2(list()->hasActiveFocus(), field);
+        }
     }
 
     // Up in the empty composer takes back the message just sent for editing.
@@ -207,7 +213,12 @@ private slots:
         // Until the service has the message it is still pending, and Up passes it by.
         QTRY_VERIFY((press(Qt::Key_Up), composer->property("isEditing").toBool()));
         QCOMPARE(composer->property("text").toString(), u"Проверка клавиш"_s);
-        composer->metaObject()->invokeMethod(composer, "cancelEditing");
+        // Escape drops the edit and stays in the conversation; the next one leaves it.
+        const QString open = router().openRoomId();
+        press(Qt::Key_Escape);
+        QVERIFY(!composer->property("isEditing").toBool());
+        QCOMPARE(composer->property("text").toString(), QString());
+        QCOMPARE(router().openRoomId(), open);
 
         // Every control of the inbox, the conversation and its composer has a name.
         auto* frame = find("routerView")->property("currentItem").value<QQuickItem*>();
