@@ -5,7 +5,8 @@
 //    again; per pass the frame times, the picture decodes on the window's thread and on
 //    others (counted where the JPEG decoder starts), and resident memory;
 // 2. one 5 MB file sent as a message, then eight of 5 MB in one message, their uploads running
-//    side by side: the time from the send to the settled message, and the frames meanwhile.
+//    side by side: the time from the send to the settled message, the frames meanwhile, and
+//    the processor time of the service's thread and of the rest of the process (the client).
 #include "ServerTestClient.h"
 
 #include "BenchPlatform.h"
@@ -18,6 +19,7 @@
 #include "core/SessionController.h"
 #include "features/chat/ChatRoomController.h"
 #include "features/chat/attachments/ChatAttachments.h"
+#include "widgets/attachments/PictureCache.h"
 #include "zelkcore.h"
 
 #include <QBuffer>
@@ -39,6 +41,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <ctime>
 #include <dlfcn.h>
 #include <thread>
 #include <unistd.h>
@@ -99,6 +102,20 @@ void fillWithPictures(ServerTestClient& http, const MessagesApi& api, const QStr
     }
 }
 
+double processMs() {
+    timespec used{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+    return used.tv_sec * 1e3 + used.tv_nsec / 1e6;
+}
+
+// Processor time of one thread of this process.
+double threadMs(pid_t thread) {
+    QFile stat(u"/proc/self/task/%1/schedstat"_s.arg(thread));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    return stat.readAll().split(' ').value(0).toDouble() / 1e6;
+}
+
 qint64 residentMiB() {
     QFile statm(u"/proc/self/statm"_s);
     if (!statm.open(QIODevice::ReadOnly))
@@ -150,15 +167,16 @@ void scrollPass(QQuickWindow* window, QQuickItem* list, ChatRoomController* chat
         });
     times.print(what);
     std::printf("  %d pictures decoded (%d on the window's thread), %lld MiB resident after, "
-                "%d messages loaded\n",
+                "%.1f MiB of pictures held by the cache, %d messages loaded\n",
                 decodesOnWindowThread + decodesElsewhere - decodesBefore,
                 decodesOnWindowThread - onWindowBefore, static_cast<long long>(residentMiB()),
+                PictureCache::shared().heldBytes() / double(1 << 20),
                 list->property("count").toInt());
 }
 
 // Sends `count` files of 5 MB as one message and draws frames until it has gone; the time.
-double sendFiles(QQuickWindow* window, ChatRoomController* chat, const Session& session,
-                 int count) {
+double sendFiles(QQuickWindow* window, ChatRoomController* chat, const Session& session, int count,
+                 pid_t serviceThread) {
     QList<PendingAttachment> files;
     for (int i = 0; i < count; ++i) {
         QByteArray bytes(fileBytes, Qt::Uninitialized);
@@ -168,6 +186,8 @@ double sendFiles(QQuickWindow* window, ChatRoomController* chat, const Session& 
     }
     QSignalSpy settled(chat->attachments(), &ChatAttachments::attachmentsSettled);
     QElapsedTimer timer;
+    const double processBefore = processMs();
+    const double serviceBefore = threadMs(serviceThread);
     timer.start();
     auto sending = chat->attachments()->sendAttachments(files, session);
     double total = 0;
@@ -186,6 +206,9 @@ double sendFiles(QQuickWindow* window, ChatRoomController* chat, const Session& 
         qFatal("the files were not sent: %s", qPrintable(chat->errorText()));
     const QByteArray what = u"frames while %1 × 5 MB upload"_s.arg(count).toUtf8();
     times.print(what.constData());
+    const double service = threadMs(serviceThread) - serviceBefore;
+    std::printf("  processor: %.0f ms on the service's thread, %.0f ms in the rest (client)\n",
+                service, processMs() - processBefore - service);
     return total;
 }
 
@@ -250,8 +273,11 @@ int main(int argc, char** argv) {
     scrollPass(window, list, chat, true, "again to the oldest");
     scrollPass(window, list, chat, false, "again to the newest");
 
-    const double one = sendFiles(window, chat, signedIn, 1);
-    const double eight = sendFiles(window, chat, signedIn, 8);
+    std::atomic<pid_t> serviceThread{0};
+    service.post([&serviceThread] { serviceThread = gettid(); });
+    QTest::qWaitFor([&serviceThread] { return serviceThread != 0; });
+    const double one = sendFiles(window, chat, signedIn, 1, serviceThread);
+    const double eight = sendFiles(window, chat, signedIn, 8, serviceThread);
     std::printf("one 5 MB file sent in %.0f ms; eight of 5 MB in one message in %.0f ms (%.1f "
                 "times one)\n",
                 one, eight, eight / one);

@@ -2,32 +2,24 @@ import QtQuick
 import Zelk
 
 // A picture loaded and decoded off the window's thread at the size it is shown, cropped to
-// fill. While it loads: a thin bar of the bytes received; when it fails: the broken-picture
-// mark.
+// fill, and kept in the pictures' cache for the next time it shows. While it loads: a thin bar
+// of the bytes received; when it fails: the broken-picture mark.
 Item {
     id: view
 
     property url source
-    property int fillMode: Image.PreserveAspectCrop
 
     Rectangle {
         anchors.fill: parent
-        visible: picture.status !== Image.Ready
+        visible: picture.status !== CachedPicture.Ready
         color: Theme.colors.mediaPlaceholder
     }
 
-    Image {
+    CachedPicture {
         id: picture
         objectName: "attachmentImage"
         anchors.fill: parent
         source: view.source
-        fillMode: view.fillMode
-        asynchronous: true
-        // Decoded at the shown size, so a large photo costs what its frame shows.
-        sourceSize.width: Math.ceil(view.width * Screen.devicePixelRatio)
-        sourceSize.height: Math.ceil(view.height * Screen.devicePixelRatio)
-        smooth: true
-        mipmap: false
     }
 
     Rectangle {
@@ -36,7 +28,7 @@ Item {
         width: 42
         height: 2
         radius: 1
-        visible: picture.status === Image.Loading
+        visible: picture.status === CachedPicture.Loading
         color: Theme.colors.track
         clip: true
 
@@ -58,7 +50,7 @@ Item {
 
     AttachmentFallback {
         anchors.fill: parent
-        visible: picture.status === Image.Error
+        visible: picture.status === CachedPicture.Error
         iconName: "brokenImage"
     }
 }

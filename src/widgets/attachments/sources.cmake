@@ -17,6 +17,12 @@ list(APPEND ZELK_SOURCES
     widgets/attachments/VideoNoteSource.h widgets/attachments/VideoNoteSource.cpp
     widgets/attachments/ImageSaver.h widgets/attachments/ImageSaver.cpp
 )
+# Pictures decoded at their shown size off the window's thread, held in a cache of bounded size.
+list(APPEND ZELK_SOURCES
+    widgets/attachments/CoverDecoding.h widgets/attachments/CoverDecoding.cpp
+    widgets/attachments/PictureCache.h widgets/attachments/PictureCache.cpp
+    widgets/attachments/CachedPicture.h widgets/attachments/CachedPicture.cpp
+)
 list(APPEND ZELK_QML_FILES
     widgets/attachments/AttachmentFallback.qml
     widgets/attachments/NetworkAttachmentImage.qml
