@@ -25,6 +25,7 @@
 #include <QBuffer>
 #include <QCoroTask>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -37,6 +38,7 @@
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <atomic>
@@ -123,6 +125,15 @@ qint64 residentMiB() {
     return statm.readAll().split(' ').value(1).toLongLong() * sysconf(_SC_PAGESIZE) / (1 << 20);
 }
 
+// Waits as the app's event loop does between frames, handling each event as it comes.
+// (QTest::qWait sleeps 10 ms between its turns, which starves work handed to this thread by
+// others, such as an upload's next piece of the body.)
+void idle(qint64 ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 // Draws frames at their 16.7 ms marks, calling `step` before each, until `done`.
 template <typename Done, typename Step>
 bench::FrameTimes drawFrames(QQuickWindow* window, Done done, Step step) {
@@ -137,7 +148,7 @@ bench::FrameTimes drawFrames(QQuickWindow* window, Done done, Step step) {
         times.add(measured);
         const qint64 next = (frame + 1) * 1000 / 60;
         if (pace.elapsed() < next)
-            QTest::qWait(int(next - pace.elapsed()));
+            idle(next - pace.elapsed());
     }
     return times;
 }
@@ -275,7 +286,8 @@ int main(int argc, char** argv) {
 
     std::atomic<pid_t> serviceThread{0};
     service.post([&serviceThread] { serviceThread = gettid(); });
-    QTest::qWaitFor([&serviceThread] { return serviceThread != 0; });
+    if (!QTest::qWaitFor([&serviceThread] { return serviceThread != 0; }))
+        return 1;
     const double one = sendFiles(window, chat, signedIn, 1, serviceThread);
     const double eight = sendFiles(window, chat, signedIn, 8, serviceThread);
     std::printf("one 5 MB file sent in %.0f ms; eight of 5 MB in one message in %.0f ms (%.1f "
