@@ -24,12 +24,15 @@
 
 #include <QBuffer>
 #include <QCoroTask>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QQmlApplicationEngine>
@@ -89,24 +92,40 @@ QByteArray picture(int index) {
     return bytes;
 }
 
+// The pictures as messages, oldest first: most carry one picture, every sixth a grid of four.
 void fillWithPictures(ServerTestClient& http, const MessagesApi& api, const QString& room,
                       const TestUser& sender) {
-    for (int i = 0; i < pictureCount; ++i) {
-        const UploadedFile file = QCoro::waitFor(api.uploadAttachment(
-            picture(i), u"photo-%1.jpg"_s.arg(i), u"image/jpeg"_s, sender.token));
+    int message = 0;
+    for (int first = 0; first < pictureCount; ++message) {
+        const int count = std::min(message % 6 == 5 ? 4 : 1, pictureCount - first);
+        QJsonArray files;
+        for (int i = first; i < first + count; ++i) {
+            const UploadedFile file = QCoro::waitFor(api.uploadAttachment(
+                picture(i), u"photo-%1.jpg"_s.arg(i), u"image/jpeg"_s, sender.token));
+            files.append(file.toJson());
+        }
+        first += count;
+        const QJsonDocument payload = count == 1
+                                          ? QJsonDocument(files.first().toObject())
+                                          : QJsonDocument(QJsonObject{{u"attachments"_s, files}});
         const QString sentAt = QDateTime::currentDateTimeUtc()
-                                   .addSecs(-60 * (pictureCount - i) - 600)
+                                   .addSecs(-60 * (pictureCount - first) - 600)
                                    .toString(Qt::ISODateWithMs);
-        http.sendMessage(
-            sender, room, u"photo-%1"_s.arg(i),
-            QString::fromUtf8(QJsonDocument(file.toJson()).toJson(QJsonDocument::Compact)),
-            {{"sentAt", sentAt}, {"kind", u"file"_s}});
+        http.sendMessage(sender, room, u"photos-%1"_s.arg(message),
+                         QString::fromUtf8(payload.toJson(QJsonDocument::Compact)),
+                         {{"sentAt", sentAt}, {"kind", u"file"_s}});
     }
 }
 
 double processMs() {
     timespec used{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+    return used.tv_sec * 1e3 + used.tv_nsec / 1e6;
+}
+
+double windowThreadMs() {
+    timespec used{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
     return used.tv_sec * 1e3 + used.tv_nsec / 1e6;
 }
 
@@ -185,6 +204,47 @@ void scrollPass(QQuickWindow* window, QQuickItem* list, ChatRoomController* chat
                 list->property("count").toInt());
 }
 
+// The first item below `root` drawn wholly inside the window whose class or object name
+// starts with `name`.
+QQuickItem* shownItem(QQuickItem* root, QLatin1StringView name) {
+    for (QQuickItem* child : root->childItems()) {
+        if (!child->isVisible())
+            continue;
+        const QRectF area = child->mapRectToScene(child->boundingRect());
+        const bool named = QLatin1StringView(child->metaObject()->className()).startsWith(name) ||
+                           child->objectName().startsWith(name);
+        if (named && QRectF(QPointF(0, 0), child->window()->size()).contains(area))
+            return child;
+        if (QQuickItem* found = shownItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+// The conversation jumped back to a grid of pictures, drawn in the one frame of each jump
+// (its pictures come from the cache), and the picture viewer over one of them.
+void saveScreens(QQuickWindow* window, QQuickItem* list, const QDir& out, const QString& theme) {
+    list->setProperty("contentY", list->property("originY").toReal() +
+                                      list->property("contentHeight").toReal() / 2);
+    for (int jump = 0; jump < 20 && !shownItem(list, "ImageAttachmentGrid"_L1); ++jump) {
+        list->setProperty("contentY", list->property("contentY").toReal() - list->height() / 3);
+        window->grabWindow();
+    }
+    window->grabWindow().save(out.filePath(u"conversation-pictures-%1.png"_s.arg(theme)));
+    QQuickItem* picture = shownItem(list, "attachmentImage"_L1);
+    if (!picture)
+        return;
+    const QPointF middle = picture->mapToScene(picture->boundingRect().center());
+    QTest::mouseClick(window, Qt::LeftButton, {}, middle.toPoint());
+    QTest::qWait(1500);
+    window->grabWindow().save(out.filePath(u"picture-viewer-%1.png"_s.arg(theme)));
+    if (auto* close = window->findChild<QQuickItem*>(u"previewClose"_s)) {
+        QTest::mouseClick(window, Qt::LeftButton, {},
+                          close->mapToScene(close->boundingRect().center()).toPoint());
+        QTest::qWait(500);
+    }
+}
+
 // Sends `count` files of 5 MB as one message and draws frames until it has gone; the time.
 double sendFiles(QQuickWindow* window, ChatRoomController* chat, const Session& session, int count,
                  pid_t serviceThread) {
@@ -199,6 +259,7 @@ double sendFiles(QQuickWindow* window, ChatRoomController* chat, const Session& 
     QElapsedTimer timer;
     const double processBefore = processMs();
     const double serviceBefore = threadMs(serviceThread);
+    const double windowBefore = windowThreadMs();
     timer.start();
     auto sending = chat->attachments()->sendAttachments(files, session);
     double total = 0;
@@ -218,8 +279,10 @@ double sendFiles(QQuickWindow* window, ChatRoomController* chat, const Session& 
     const QByteArray what = u"frames while %1 × 5 MB upload"_s.arg(count).toUtf8();
     times.print(what.constData());
     const double service = threadMs(serviceThread) - serviceBefore;
-    std::printf("  processor: %.0f ms on the service's thread, %.0f ms in the rest (client)\n",
-                service, processMs() - processBefore - service);
+    const double onWindow = windowThreadMs() - windowBefore;
+    std::printf("  processor: %.0f ms on the service's thread; the client %.0f ms on the window's "
+                "thread and %.0f ms on its others (network, pictures)\n",
+                service, onWindow, processMs() - processBefore - service - onWindow);
     return total;
 }
 
@@ -241,7 +304,14 @@ int main(int argc, char** argv) {
     ApiClient uploads(service.baseUrl());
     fillWithPictures(http, MessagesApi(&uploads), room, anna);
 
-    AppContext context(bench::benchPlatform(service.baseUrl()));
+    // With ZELK_BENCH_SCREENS naming a folder, pictures of the screens are saved there after
+    // the scrolling, in the theme ZELK_BENCH_THEME names (light unless dark).
+    const QString screens = qEnvironmentVariable("ZELK_BENCH_SCREENS");
+    const QString theme =
+        qEnvironmentVariable("ZELK_BENCH_THEME") == "dark"_L1 ? u"dark"_s : u"light"_s;
+    PlatformLayers platform = bench::benchPlatform(service.baseUrl());
+    platform.preferences->setString(u"zelk_theme_mode"_s, theme);
+    AppContext context(std::move(platform));
     SessionController* session = context.sessionProvider();
     if (!QTest::qWaitFor([session] { return session->state().hasRestored; }))
         return 1;
@@ -283,6 +353,8 @@ int main(int argc, char** argv) {
     scrollPass(window, list, chat, false, "back to the newest");
     scrollPass(window, list, chat, true, "again to the oldest");
     scrollPass(window, list, chat, false, "again to the newest");
+    if (!screens.isEmpty() && QDir().mkpath(screens))
+        saveScreens(window, list, QDir(screens), theme);
 
     std::atomic<pid_t> serviceThread{0};
     service.post([&serviceThread] { serviceThread = gettid(); });
