@@ -2,11 +2,12 @@
 // sending files through the conversation's own path:
 // 1. scrolling through the 200 pictures, rendered offscreen frame by frame with the software
 //    renderer: a first pass that pages them in and fetches them, then passes down and up
-//    again; per pass the frame times, the picture decodes on the window's thread and on
-//    others (counted where the JPEG decoder starts), and resident memory;
+//    again, drawn from the pictures' cache; per pass the frame times, the picture decodes on
+//    the window's thread and on others (counted where the JPEG decoder starts), resident
+//    memory and the bytes the cache holds;
 // 2. one 5 MB file sent as a message, then eight of 5 MB in one message, their uploads running
 //    side by side: the time from the send to the settled message, the frames meanwhile, and
-//    the processor time of the service's thread and of the rest of the process (the client).
+//    the processor time of the service's thread, the window's thread and the client's others.
 #include "ServerTestClient.h"
 
 #include "BenchPlatform.h"
