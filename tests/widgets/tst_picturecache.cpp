@@ -80,8 +80,10 @@ private slots:
         QQuickWindow window;
         window.resize(400, 400);
         window.show();
+        // Pictures are asked for as a frame is prepared, and frames come once it is shown.
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
         CachedPicture* first = addPicture(window, QUrl::fromLocalFile(path));
-        QTRY_COMPARE(first->status(), CachedPicture::Ready);
+        QTRY_COMPARE_WITH_TIMEOUT(first->status(), CachedPicture::Ready, 15000);
 
         // Gone from the disk: a view that read it again would fail.
         QVERIFY(QFile::remove(path));

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFutureWatcher>
 #include <QNetworkReply>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -97,10 +98,13 @@ void PictureCache::fetch(PictureLoad* load) {
 }
 
 void PictureCache::decodeOffThread(const PictureKey& key, std::function<QByteArray()> bytes) {
-    auto decoding = QtConcurrent::run(
-        [bytes = std::move(bytes), size = key.size] { return decodeToCover(bytes(), size); });
-    decoding.then(this,
-                  [this, text = key.text()](const QImage& picture) { settle(text, picture); });
+    auto* decoding = new QFutureWatcher<QImage>(this);
+    connect(decoding, &QFutureWatcher<QImage>::finished, this, [this, decoding, text = key.text()] {
+        decoding->deleteLater();
+        settle(text, decoding->result());
+    });
+    decoding->setFuture(QtConcurrent::run(
+        [bytes = std::move(bytes), size = key.size] { return decodeToCover(bytes(), size); }));
 }
 
 void PictureCache::settle(const QString& keyText, const QImage& picture) {
