@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QQmlComponent>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -99,6 +100,8 @@ bool InboxScreenFixture::pagesSettled() const {
 void InboxScreenFixture::tap(QQuickItem* item) {
     QVERIFY(item);
     QVERIFY(item->isVisible());
+    // A view that just changed places its items before its next frame: tap where they will be.
+    QVERIFY(QQuickTest::qWaitForPolish(window()));
     const QPointF centre = item->mapToScene({item->width() / 2, item->height() / 2});
     QTest::mouseClick(window(), Qt::LeftButton, {}, centre.toPoint());
 }
