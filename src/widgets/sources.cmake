@@ -9,7 +9,7 @@ list(APPEND ZELK_QML_FILES
     widgets/SheetCloseButton.qml
     widgets/SheetTextField.qml
 )
-list(APPEND ZELK_SOURCES widgets/ContactAvatar.h widgets/ContactAvatar.cpp)
+list(APPEND ZELK_SOURCES widgets/ContactAvatar.h widgets/ContactAvatar.cpp widgets/PictureNode.h)
 list(APPEND ZELK_SOURCES widgets/DeliveryCheckIcon.h widgets/DeliveryCheckIcon.cpp widgets/LineIcon.h widgets/LineIcon.cpp)
 list(APPEND ZELK_SOURCES widgets/VideoNoteProgressRing.h widgets/VideoNoteProgressRing.cpp widgets/RecordingWaveform.h widgets/RecordingWaveform.cpp)
 list(APPEND ZELK_QML_FILES widgets/FormattedMessageText.qml)

@@ -1,5 +1,7 @@
 #include "widgets/attachments/CachedPicture.h"
 
+#include "widgets/PictureNode.h"
+
 #include "widgets/attachments/PictureCache.h"
 
 #include <QQuickWindow>
@@ -117,22 +119,9 @@ void CachedPicture::setProgress(qreal progress) {
 }
 
 QSGNode* CachedPicture::updatePaintNode(QSGNode* node, UpdatePaintNodeData*) {
-    auto* imageNode = static_cast<QSGImageNode*>(node);
-    if (m_picture.isNull() || width() <= 0 || height() <= 0) {
-        delete imageNode;
-        m_pictureChanged = true;
+    QSGImageNode* imageNode = updatePictureNode(*this, node, m_picture, m_pictureChanged);
+    if (!imageNode)
         return nullptr;
-    }
-    if (!imageNode) {
-        imageNode = window()->createImageNode();
-        imageNode->setOwnsTexture(true);
-        imageNode->setFiltering(QSGTexture::Linear);
-        m_pictureChanged = true;
-    }
-    if (m_pictureChanged) {
-        imageNode->setTexture(window()->createTextureFromImage(m_picture));
-        m_pictureChanged = false;
-    }
     // The middle of the picture at the frame's proportions.
     const QSizeF picture = m_picture.size();
     const qreal scale = std::max(width() / picture.width(), height() / picture.height());
@@ -140,7 +129,6 @@ QSGNode* CachedPicture::updatePaintNode(QSGNode* node, UpdatePaintNodeData*) {
     imageNode->setSourceRect(QRectF(
         QPointF((picture.width() - shown.width()) / 2, (picture.height() - shown.height()) / 2),
         shown));
-    imageNode->setRect(boundingRect());
     return imageNode;
 }
 

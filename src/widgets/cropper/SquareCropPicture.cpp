@@ -1,9 +1,7 @@
 #include "widgets/cropper/SquareCropPicture.h"
 
+#include "widgets/PictureNode.h"
 #include "widgets/cropper/SquareImageCropperController.h"
-
-#include <QQuickWindow>
-#include <QSGImageNode>
 
 namespace zelk {
 
@@ -30,25 +28,9 @@ void SquareCropPicture::setCropper(SquareImageCropperController* cropper) {
 }
 
 QSGNode* SquareCropPicture::updatePaintNode(QSGNode* node, UpdatePaintNodeData*) {
-    auto* imageNode = static_cast<QSGImageNode*>(node);
     const bool hasPicture = m_cropper && m_cropper->isDecoded();
-    if (!hasPicture || width() <= 0 || height() <= 0) {
-        delete imageNode;
-        m_pictureChanged = true;
-        return nullptr;
-    }
-    if (!imageNode) {
-        imageNode = window()->createImageNode();
-        imageNode->setOwnsTexture(true);
-        imageNode->setFiltering(QSGTexture::Linear);
-        m_pictureChanged = true;
-    }
-    if (m_pictureChanged) {
-        imageNode->setTexture(window()->createTextureFromImage(m_cropper->picture()));
-        m_pictureChanged = false;
-    }
-    imageNode->setRect(boundingRect());
-    return imageNode;
+    return updatePictureNode(*this, node, hasPicture ? m_cropper->picture() : QImage(),
+                             m_pictureChanged);
 }
 
 } // namespace zelk
