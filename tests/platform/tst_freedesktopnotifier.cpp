@@ -6,8 +6,6 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include <algorithm>
-
 using namespace Qt::Literals::StringLiterals;
 using zelk::test::TestNotificationService;
 
@@ -21,17 +19,20 @@ class FreedesktopNotifierTest : public QObject {
     }
 
 private slots:
-    // One notice per room: the next of a room replaces it, another room gets its own.
+    // One notice per room: the next of a room replaces it, another room gets its own. Notices
+    // of a room given while its previous one is still on its way wait for its id, and only the
+    // newest of them is sent.
     void noticesReachTheServiceOnePerRoom() {
         TestNotificationService service;
         QVERIFY(service.isRegistered());
         auto desktop = notifier();
         desktop->show({.key = u"r1"_s, .title = u"Боб"_s, .body = u"Привет <b>&"_s});
-        QTRY_COMPARE(service.notices().size(), 1);
         desktop->show({.key = u"r1"_s, .title = u"Боб"_s, .body = u"Ещё"_s});
-        desktop->show({.key = u"r1"_s, .title = u"Боб"_s, .body = u"И ещё"_s});
         desktop->show({.key = u"r2"_s, .title = u"Команда"_s, .body = u"Всем"_s});
-        QTRY_COMPARE(service.notices().size(), 4);
+        desktop->show({.key = u"r1"_s, .title = u"Боб"_s, .body = u"И ещё"_s});
+        QTRY_COMPARE(service.notices().size(), 3);
+        QTest::qWait(100);
+        QCOMPARE(service.notices().size(), 3);
 
         const auto notices = service.notices();
         const TestNotificationService::Notice first = notices.at(0);
@@ -43,15 +44,17 @@ private slots:
         QVERIFY(first.actions.contains(u"default"_s));
         QCOMPARE(first.hints.value(u"desktop-entry"_s).toString(), u"app.zelk.Messenger"_s);
 
-        // The room's later notices replace its first; the other room's stands beside it.
-        const auto noticeWith = [&notices](const QString& body) {
-            return *std::find_if(notices.cbegin(), notices.cend(),
-                                 [&body](const auto& notice) { return notice.body == body; });
-        };
-        QCOMPARE(noticeWith(u"Ещё"_s).replacesId, first.id);
-        QCOMPARE(noticeWith(u"И ещё"_s).replacesId, first.id);
-        QCOMPARE(noticeWith(u"Всем"_s).replacesId, 0u);
-        QVERIFY(noticeWith(u"Всем"_s).id != first.id);
+        // The room's newest notice replaces its first; the other room's stands beside it.
+        QCOMPARE(notices.at(1).body, u"Всем"_s);
+        QCOMPARE(notices.at(1).replacesId, 0u);
+        QVERIFY(notices.at(1).id != first.id);
+        QCOMPARE(notices.at(2).body, u"И ещё"_s);
+        QCOMPARE(notices.at(2).replacesId, first.id);
+
+        // A later notice of the room replaces the same one.
+        desktop->show({.key = u"r1"_s, .title = u"Боб"_s, .body = u"Последнее"_s});
+        QTRY_COMPARE(service.notices().size(), 4);
+        QCOMPARE(service.notices().at(3).replacesId, first.id);
     }
 
     void bodyStaysAsWrittenWithoutMarkup() {
