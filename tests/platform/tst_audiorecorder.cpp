@@ -5,6 +5,7 @@
 
 #include <QDataStream>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -43,13 +44,23 @@ void writeTone(const QString& path, double seconds) {
     }
 }
 
-QJsonObject probe(const QString& path) {
+// What ffprobe reads in the file, or why it read nothing.
+struct Probe {
+    QJsonObject info;
+    QString failure;
+};
+
+Probe probe(const QString& path) {
     QProcess ffprobe;
     ffprobe.start(u"ffprobe"_s, {u"-v"_s, u"error"_s, u"-show_streams"_s, u"-show_format"_s,
                                  u"-of"_s, u"json"_s, path});
-    if (!ffprobe.waitForFinished(10000) || ffprobe.exitCode() != 0)
-        return {};
-    return QJsonDocument::fromJson(ffprobe.readAllStandardOutput()).object();
+    if (!ffprobe.waitForFinished(30000))
+        return {{}, u"ffprobe did not finish: "_s + ffprobe.errorString()};
+    if (ffprobe.exitCode() != 0)
+        return {{},
+                u"ffprobe failed on %1 bytes: %2"_s.arg(QFileInfo(path).size())
+                    .arg(QString::fromLocal8Bit(ffprobe.readAllStandardError()))};
+    return {QJsonDocument::fromJson(ffprobe.readAllStandardOutput()).object(), {}};
 }
 
 QByteArray int16Samples(std::initializer_list<qint16> samples) {
@@ -124,9 +135,14 @@ private slots:
         const double loudest = *std::max_element(toneLevels.begin(), toneLevels.end());
         QVERIFY2(loudest > -10 && loudest <= 0, qPrintable(QString::number(loudest)));
 
-        const QJsonObject info = probe(recorded);
+        const Probe probed = probe(recorded);
+        QVERIFY2(probed.failure.isEmpty(), qPrintable(probed.failure));
+        const QJsonObject& info = probed.info;
         const QJsonArray streams = info[u"streams"].toArray();
-        QCOMPARE(streams.size(), 1);
+        QVERIFY2(
+            streams.size() == 1,
+            qPrintable(
+                u"%1 streams in %2 bytes"_s.arg(streams.size()).arg(QFileInfo(recorded).size())));
         const QJsonObject audio = streams.first().toObject();
         QCOMPARE(audio[u"codec_name"].toString(), u"aac"_s);
         QCOMPARE(audio[u"profile"].toString(), u"LC"_s);

@@ -9,9 +9,9 @@
 #include "core/async/ProfileViewLoaders.h"
 #include "core/inbox/InboxController.h"
 #include "features/chat/ChatFailureText.h"
+#include "features/chat/attachments/PickedFileReading.h"
 #include "features/profile/ProfileEditRules.h"
 #include "features/profile/ProfileRules.h"
-#include "media/LocalFiles.h"
 #include "platform/FilePicker.h"
 #include "widgets/ContactAvatar.h"
 
@@ -120,11 +120,8 @@ QCoro::Task<> ProfileEditor::pickPicture(bool avatar) {
         const std::optional<PickedFile> picked = co_await std::move(picking);
         if (!self || !picked)
             co_return;
-        QByteArray bytes = picked->bytes.value_or(QByteArray());
-        if (!picked->bytes) {
-            auto reading = readLocalFile(picked->path);
-            bytes = co_await std::move(reading);
-        }
+        auto reading = readPickedFile(*picked);
+        const QByteArray bytes = co_await std::move(reading);
         if (!self || bytes.isEmpty())
             co_return;
         if (avatar) {

@@ -9,7 +9,7 @@
 #include "core/StartDetached.h"
 #include "core/TaskDeadline.h"
 #include "features/chat/ChatFailureText.h"
-#include "media/LocalFiles.h"
+#include "features/chat/attachments/PickedFileReading.h"
 #include "media/VideoUpload.h"
 #include "platform/FilePicker.h"
 #include "realtime/ChatRealtimeClient.h"
@@ -364,11 +364,8 @@ QCoro::Task<> ProfileWall::pickPicture() {
         const std::optional<PickedFile> picked = co_await std::move(picking);
         if (!self || !picked)
             co_return;
-        QByteArray bytes = picked->bytes.value_or(QByteArray());
-        if (!picked->bytes) {
-            auto reading = readLocalFile(picked->path);
-            bytes = co_await std::move(reading);
-        }
+        auto reading = readPickedFile(*picked);
+        const QByteArray bytes = co_await std::move(reading);
         if (!self)
             co_return;
         if (bytes.isEmpty()) {

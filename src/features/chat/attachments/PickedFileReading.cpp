@@ -33,6 +33,15 @@ FileKind kindOf(const PickedFile& file, PickSource source) {
 
 } // namespace
 
+QCoro::Task<QByteArray> readPickedFile(PickedFile file) {
+    if (file.bytes)
+        co_return *file.bytes;
+    if (file.path.isEmpty())
+        co_return QByteArray();
+    auto reading = readLocalFile(file.path);
+    co_return co_await std::move(reading);
+}
+
 QCoro::Task<QList<PendingAttachment>> readPickedFiles(QList<PickedFile> files, PickSource source) {
     QList<PendingAttachment> pending;
     for (const PickedFile& file : files) {
@@ -45,13 +54,8 @@ QCoro::Task<QList<PendingAttachment>> readPickedFiles(QList<PickedFile> files, P
                                 video.durationSec});
             continue;
         }
-        QByteArray bytes;
-        if (file.bytes) {
-            bytes = *file.bytes;
-        } else if (!file.path.isEmpty()) {
-            auto reading = readLocalFile(file.path);
-            bytes = co_await std::move(reading);
-        }
+        auto reading = readPickedFile(file);
+        QByteArray bytes = co_await std::move(reading);
         if (!bytes.isEmpty())
             pending.append({std::move(bytes), kind.name, kind.mimeType, file.path, 0});
     }

@@ -9,6 +9,7 @@
 #include "core/StartDetached.h"
 #include "core/inbox/InboxController.h"
 #include "features/chat/ChatFailureText.h"
+#include "features/chat/attachments/PickedFileReading.h"
 #include "features/chat/groups/GroupInviteLink.h"
 #include "media/LocalFiles.h"
 #include "platform/Clipboard.h"
@@ -192,17 +193,15 @@ QCoro::Task<> GroupInfoSheetController::pickAndRead() {
     const std::optional<PickedFile> picked = co_await std::move(picking);
     if (!self || !picked)
         co_return;
-    QByteArray bytes = picked->bytes.value_or(QByteArray());
-    if (!picked->bytes) {
-        try {
-            auto reading = readLocalFile(picked->path);
-            bytes = co_await std::move(reading);
-        } catch (const LocalFileFailure&) {
-            // A missing or unreadable file is named like an empty one.
-        }
-        if (!self)
-            co_return;
+    QByteArray bytes;
+    try {
+        auto reading = readPickedFile(*picked);
+        bytes = co_await std::move(reading);
+    } catch (const LocalFileFailure&) {
+        // A missing or unreadable file is named like an empty one.
     }
+    if (!self)
+        co_return;
     if (bytes.isEmpty()) {
         setSheetError(u"Не удалось прочитать фото"_s);
         co_return;
