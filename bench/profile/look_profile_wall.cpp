@@ -1,7 +1,8 @@
 // Not a benchmark: saves pictures of the screens with round and rounded views for people to
 // look at, light and dark, from a real window (run it under Xvfb): the inbox with pictured
 // avatars, a conversation with a video note and a picture, one's own profile, and its wall
-// with posts of every kind. The first argument is the folder to write to.
+// with posts of every kind, then another person's profile and wall. The first argument is the
+// folder to write to.
 #include "ServerTestClient.h"
 #include "TestServer.h"
 #include "support/GeneratedMedia.h"
@@ -31,6 +32,7 @@ namespace {
 
 struct Scene {
     TestUser owner;
+    QString otherId;
     QString direct;
     QString group;
 };
@@ -124,6 +126,16 @@ Scene fill(TestServer& server, ServerTestClient& http, const QDir& media) {
               u"Длинная запись о **важном**: как мы собирали новую версию, что пошло не так "
               "и что получилось лучше, чем ждали. Спасибо всем, кто помогал!"_s);
     write.say(scene.owner, wall, u"Мой первый пост на стене"_s);
+
+    scene.otherId = anna.userId;
+    const QString otherWall =
+        http.postJson(u"/v1/rooms/wall/"_s + anna.userId, QJsonObject{}, anna.token)
+            .json()
+            .value("roomId"_L1)
+            .toString();
+    write.say(anna, otherWall, u"Вернулась из поездки, скоро расскажу _всё_ по порядку"_s);
+    write.post(anna, otherWall, photo, u"image/png"_s, u"file"_s, u"Горы утром"_s);
+    write.post(anna, otherWall, voice, u"audio/mp4"_s, u"audio"_s);
     return scene;
 }
 
@@ -156,6 +168,11 @@ void look(const Scene& scene, const QUrl& server, const QString& theme, const QD
         list->setProperty("contentY", list->property("contentY").toReal() + 520);
         save(*window, out, u"wall-%1-%2"_s.arg(page).arg(theme));
     }
+    context.appRouter()->go(u"/profile/"_s + scene.otherId);
+    save(*window, out, u"other-profile-"_s + theme);
+    list = window->findChild<QQuickItem*>(u"wallPosts"_s);
+    list->setProperty("contentY", list->property("contentY").toReal() + 520);
+    save(*window, out, u"other-wall-"_s + theme);
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import Qt5Compat.GraphicalEffects
 import Zelk
 
 // The profile's large header: the cover with the back (and, on one's own profile, edit)
@@ -23,41 +22,12 @@ Column {
         width: hero.width
         height: hero.coverHeight + 54
 
-        Rectangle {
+        ProfileCover {
             id: cover
             objectName: "profileCover"
             width: parent.width
             height: hero.coverHeight
-            clip: true
-            gradient: Gradient {
-                orientation: Gradient.Horizontal
-                GradientStop { position: 0; color: "#F0643C" }
-                GradientStop { position: 1; color: "#FF9A4D" }
-            }
-
-            RadialGradient {
-                anchors.fill: parent
-                horizontalOffset: -parent.width * 0.25
-                verticalOffset: -parent.height * 0.2
-                gradient: Gradient {
-                    GradientStop { position: 0; color: "#FFC27A" }
-                    GradientStop { position: 0.6; color: "transparent" }
-                }
-            }
-
-            Image {
-                anchors.fill: parent
-                source: hero.profile.coverUrl
-                asynchronous: true
-                fillMode: Image.PreserveAspectCrop
-                sourceSize.width: 1200
-                visible: status === Image.Ready
-            }
-            Rectangle {
-                anchors.fill: parent
-                visible: hero.profile.coverUrl.length > 0
-                color: "#1F000000"
-            }
+            coverUrl: hero.profile.coverUrl
 
             CircleIconButton {
                 objectName: "heroBackButton"

@@ -22,7 +22,21 @@ FocusScope {
     }
 
     function openPasswordSheet() {
-        passwordSheet.open()
+        passwordSheet.active = true
+        const sheet = passwordSheet.item as ChangePasswordSheet
+        sheet.open()
+    }
+
+    function openMenu() {
+        menuSheet.active = true
+        const sheet = menuSheet.item as ProfileMenuSheet
+        sheet.open()
+    }
+
+    function openPostActions(messageId) {
+        postActions.active = true
+        const sheet = postActions.item as WallPostActionsSheet
+        sheet.openFor(messageId)
     }
 
     function showNotice(text) {
@@ -80,8 +94,8 @@ FocusScope {
         profile: controller
         onBackRequested: screen.goBackToChats()
         onEditRequested: screen.openEditor()
-        onMenuRequested: menuSheet.open()
-        onPostActionsRequested: messageId => postActions.openFor(messageId)
+        onMenuRequested: screen.openMenu()
+        onPostActionsRequested: messageId => screen.openPostActions(messageId)
     }
 
     BackSwipe {
@@ -89,37 +103,50 @@ FocusScope {
         onTriggered: screen.goBackToChats()
     }
 
-    ProfileMenuSheet {
+    // The sheets are made the first time they open: the profile shows sooner without them.
+    Loader {
         id: menuSheet
-        objectName: "profileMenuSheet"
-        ownProfile: controller.isOwnProfile
-        following: controller.following
-        onChosen: key => {
-            if (key === "edit")
-                screen.openEditor()
-            else if (key === "password")
-                screen.openPasswordSheet()
-            else if (key === "theme")
-                controller.toggleTheme()
-            else if (key === "logout")
-                controller.logout()
-            else if (key === "message")
-                controller.openChatWithProfile()
-            else if (key === "follow")
-                controller.toggleProfileFollow()
+        objectName: "profileMenuLoader"
+        active: false
+        sourceComponent: ProfileMenuSheet {
+            objectName: "profileMenuSheet"
+            ownProfile: controller.isOwnProfile
+            following: controller.following
+            onChosen: key => {
+                if (key === "edit")
+                    screen.openEditor()
+                else if (key === "password")
+                    screen.openPasswordSheet()
+                else if (key === "theme")
+                    controller.toggleTheme()
+                else if (key === "logout")
+                    controller.logout()
+                else if (key === "message")
+                    controller.openChatWithProfile()
+                else if (key === "follow")
+                    controller.toggleProfileFollow()
+            }
         }
     }
 
-    WallPostActionsSheet {
+    Loader {
         id: postActions
-        objectName: "wallPostActions"
-        wall: controller.wall
+        objectName: "wallPostActionsLoader"
+        active: false
+        sourceComponent: WallPostActionsSheet {
+            objectName: "wallPostActions"
+            wall: controller.wall
+        }
     }
 
-    ChangePasswordSheet {
+    Loader {
         id: passwordSheet
-        objectName: "changePasswordSheet"
-        onPasswordChanged: notice.showFor("Пароль изменён", 4000)
+        objectName: "changePasswordLoader"
+        active: false
+        sourceComponent: ChangePasswordSheet {
+            objectName: "changePasswordSheet"
+            onPasswordChanged: notice.showFor("Пароль изменён", 4000)
+        }
     }
 
     // The editor is a full page over the profile while it is open.

@@ -3,11 +3,13 @@
 list(APPEND ZELK_SOURCES
     features/profile/ProfileRules.h features/profile/ProfileRules.cpp
     features/profile/ProfileController.h features/profile/ProfileController.cpp
+    features/profile/ProfileCoverGlow.h features/profile/ProfileCoverGlow.cpp
 )
 list(APPEND ZELK_QML_FILES
     features/profile/ProfileScreen.qml
     features/profile/ProfilePage.qml
     features/profile/ProfileHeroModern.qml
+    features/profile/ProfileCover.qml
     features/profile/ProfileActionButton.qml
     features/profile/ProfileFact.qml
     features/profile/ProfileLinkRow.qml
