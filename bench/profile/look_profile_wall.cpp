@@ -80,7 +80,8 @@ private:
 
 Scene fill(TestServer& server, ServerTestClient& http, const QDir& media) {
     Writer write(server, http);
-    Scene scene{.owner = server.signUp(u"olga"_s)};
+    Scene scene;
+    scene.owner = server.signUp(u"olga"_s);
     const TestUser anna = server.signUp(u"anna"_s);
     const QString face = writePng(media, u"face.png"_s, 256, QColor(0x4A, 0x90, 0xD9));
     const QString other = writePng(media, u"anna.png"_s, 256, QColor(0xD9, 0x5A, 0x7F));
