@@ -8,6 +8,7 @@
 #include "core/SessionRepository.h"
 #include "core/async/ProfileViewLoaders.h"
 #include "core/inbox/InboxController.h"
+#include "features/chat/DraftFiles.h"
 #include "notifications/PushNotificationsService.h"
 #include "platform/AppLifecycle.h"
 #include "platform/AudioPlayer.h"
@@ -172,6 +173,12 @@ ProfileViewLoaders* AppContext::profileViewProvider() {
 
 PendingShareController* AppContext::pendingShareProvider() {
     return lazily(m_pendingShare, [] { return std::make_unique<PendingShareController>(); });
+}
+
+DraftFiles& AppContext::draftFiles() {
+    if (!m_draftFiles)
+        m_draftFiles = std::make_unique<DraftFiles>();
+    return *m_draftFiles;
 }
 
 } // namespace zelk

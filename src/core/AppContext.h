@@ -26,6 +26,7 @@ class AppNotificationsApi;
 class AppRouter;
 class AppTheme;
 class Clipboard;
+class DraftFiles;
 class InboxController;
 class PendingShareController;
 class PlatformChannels;
@@ -133,6 +134,8 @@ public:
     ProfileLoader* profileProvider();
     ProfileViewLoaders* profileViewProvider();
     PendingShareController* pendingShareProvider();
+    // The conversations' unsent texts; their writes are all on disk once the context ends.
+    DraftFiles& draftFiles();
 
 private:
     const std::unique_ptr<SecureStore> m_secureStore;
@@ -165,6 +168,7 @@ private:
     std::unique_ptr<ProfileLoader> m_profile;
     std::unique_ptr<ProfileViewLoaders> m_profileViews;
     std::unique_ptr<PendingShareController> m_pendingShare;
+    std::unique_ptr<DraftFiles> m_draftFiles;
 };
 
 } // namespace zelk

@@ -173,7 +173,7 @@ private:
     ChatMessageListModel m_messages;
     RoomConnection m_connection;
     ChatComposer m_composer;
-    ComposerDrafts m_drafts{m_composer};
+    ComposerDrafts m_drafts;
     RoomKindRules m_room;
     std::unique_ptr<RoomLiveUpdates> m_liveUpdates;
     // Each operation one at a time.

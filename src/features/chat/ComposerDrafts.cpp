@@ -2,30 +2,11 @@
 
 #include "features/chat/ChatComposer.h"
 
-#include <QCryptographicHash>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QLoggingCategory>
-#include <QSaveFile>
-#include <QStandardPaths>
-
 namespace zelk {
 
-namespace {
-
-Q_LOGGING_CATEGORY(lcDrafts, "zelk.drafts")
-
-QString hashed(const QString& id) {
-    return QString::fromLatin1(
-        QCryptographicHash::hash(id.toUtf8(), QCryptographicHash::Sha256).toHex());
-}
-
-} // namespace
-
-ComposerDrafts::ComposerDrafts(ChatComposer& composer, QString folder)
+ComposerDrafts::ComposerDrafts(ChatComposer& composer, DraftFiles& files)
     : m_composer(composer)
-    , m_folder(std::move(folder)) {
+    , m_files(&files) {
     m_saveDelay.setSingleShot(true);
     m_saveDelay.setInterval(saveDelayMs);
     connect(&m_saveDelay, &QTimer::timeout, this, &ComposerDrafts::save);
@@ -37,19 +18,13 @@ ComposerDrafts::~ComposerDrafts() {
         save();
 }
 
-QString ComposerDrafts::defaultFolder() {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
-           QStringLiteral("/drafts");
-}
-
 void ComposerDrafts::open(const QString& user, const QString& roomId) {
     if (!m_user.isEmpty())
         return;
     m_user = user;
     m_roomId = roomId;
-    QFile file(draftPath());
-    if (m_composer.text().isEmpty() && file.open(QIODevice::ReadOnly))
-        m_composer.setText(QString::fromUtf8(file.readAll()));
+    if (m_composer.text().isEmpty() && m_files)
+        m_composer.setText(m_files->read(user, roomId));
     m_pending = m_composer.text();
     connect(&m_composer, &ChatComposer::textChanged, this, &ComposerDrafts::noteText);
 }
@@ -63,19 +38,8 @@ void ComposerDrafts::noteText() {
 
 void ComposerDrafts::save() {
     m_saveDelay.stop();
-    const QString path = draftPath();
-    if (m_pending.trimmed().isEmpty()) {
-        QFile::remove(path);
-        return;
-    }
-    QSaveFile file(path);
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !file.open(QIODevice::WriteOnly) ||
-        file.write(m_pending.toUtf8()) < 0 || !file.commit())
-        qCWarning(lcDrafts) << "could not keep a draft:" << file.errorString();
-}
-
-QString ComposerDrafts::draftPath() const {
-    return m_folder + u'/' + hashed(m_user) + u'/' + hashed(m_roomId) + QStringLiteral(".txt");
+    if (m_files)
+        m_files->write(m_user, m_roomId, m_pending);
 }
 
 } // namespace zelk

@@ -15,6 +15,7 @@ list(APPEND ZELK_SOURCES
 list(APPEND ZELK_SOURCES
     features/chat/ChatFailureText.h features/chat/ChatFailureText.cpp
     features/chat/ChatComposer.h features/chat/ChatComposer.cpp
+    features/chat/DraftFiles.h features/chat/DraftFiles.cpp
     features/chat/ComposerDrafts.h features/chat/ComposerDrafts.cpp
     features/chat/RoomKindRules.h features/chat/RoomKindRules.cpp
     features/chat/RoomConnection.h features/chat/RoomConnection.cpp

@@ -1,7 +1,10 @@
 #include "features/chat/ChatComposer.h"
 #include "features/chat/ComposerDrafts.h"
+#include "features/chat/DraftFiles.h"
 
 #include <QDirIterator>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -9,6 +12,7 @@
 
 using zelk::ChatComposer;
 using zelk::ComposerDrafts;
+using zelk::DraftFiles;
 
 namespace {
 // One composer of a room with its drafts, as a conversation screen holds them.
@@ -16,10 +20,22 @@ struct OpenComposer {
     ChatComposer composer;
     ComposerDrafts drafts;
 
-    OpenComposer(const QString& folder, const QString& user, const QString& room)
-        : drafts(composer, folder) {
+    OpenComposer(DraftFiles& files, const QString& user, const QString& room)
+        : drafts(composer, files) {
         drafts.open(user, room);
     }
+};
+
+// The one writer thread of a draft store, kept busy until `release`: what a slow disk does.
+struct HeldWriter {
+    QThreadPool pool;
+    QSemaphore gate;
+
+    HeldWriter() {
+        pool.setMaxThreadCount(1);
+        pool.start([this] { gate.acquire(); });
+    }
+    void release() { gate.release(); }
 };
 
 QStringList filesUnder(const QString& folder) {
@@ -35,23 +51,27 @@ class ComposerDraftsTest : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_folder;
+    std::unique_ptr<DraftFiles> m_files = std::make_unique<DraftFiles>(m_folder.path());
 
     std::unique_ptr<OpenComposer> open(const QString& user, const QString& room) {
-        return std::make_unique<OpenComposer>(m_folder.path(), user, room);
+        return std::make_unique<OpenComposer>(*m_files, user, room);
     }
 
 private slots:
     void cleanup() {
+        m_files->flush();
         for (const QString& file : filesUnder(m_folder.path()))
             QFile::remove(file);
     }
 
-    // Closed (or the app quit) before the pause in typing ended: the last text is kept.
+    // Closed and the app quit before the pause in typing ended: the last text is kept and
+    // comes back in the next run.
     void unsentTextComesBackInItsOwnRoom() {
         auto chat = open("alice", "room/1");
         chat->composer.setText("Привет");
         chat->composer.setText("Привет, как дела?");
         chat.reset();
+        m_files = std::make_unique<DraftFiles>(m_folder.path());
 
         QCOMPARE(open("alice", "room/1")->composer.text(), "Привет, как дела?");
         QCOMPARE(open("alice", "room-2")->composer.text(), QString());
@@ -104,6 +124,33 @@ private slots:
         QTest::qWait(ComposerDrafts::saveDelayMs * 2);
         chat.reset();
         QCOMPARE(open("alice", "room-1")->composer.text(), "недописанный ответ");
+    }
+
+    // The disk is slow: typing and closing never wait for it, a room opened again before its
+    // text is written shows the newest text, and the app's end waits for every write asked.
+    void writesWaitingForTheDiskAreNeitherLostNorStale() {
+        HeldWriter writer;
+        auto slow = std::make_unique<DraftFiles>(m_folder.path(), &writer.pool);
+        const auto released = qScopeGuard([&writer] { writer.release(); });
+        const auto openSlow = [&slow](const QString& room) {
+            return std::make_unique<OpenComposer>(*slow, "alice", room);
+        };
+        auto chat = openSlow("room-1");
+        chat->composer.setText("первый вариант");
+        chat.reset();
+        chat = openSlow("room-1");
+        QCOMPARE(chat->composer.text(), "первый вариант");
+        chat->composer.setText("второй вариант");
+        chat.reset();
+        openSlow("room-2")->composer.setText("другой чат");
+        QVERIFY(filesUnder(m_folder.path()).isEmpty());
+        QCOMPARE(openSlow("room-1")->composer.text(), "второй вариант");
+
+        writer.release();
+        slow.reset(); // the app quits
+        QCOMPARE(open("alice", "room-1")->composer.text(), "второй вариант");
+        QCOMPARE(open("alice", "room-2")->composer.text(), "другой чат");
+        QCOMPARE(filesUnder(m_folder.path()).size(), 2);
     }
 };
 
