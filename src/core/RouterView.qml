@@ -47,6 +47,14 @@ StackView {
             topFrame.sidePage = page
             return
         }
+        // Another room over the conversation on top: as beside the inbox, its screen stays
+        // and is handed the room, showing it loading in the very next frame.
+        if (page.screen === "ChatRoomScreen" && topFrame.page.screen === "ChatRoomScreen"
+                && topFrame.screen !== null) {
+            topFrame.page = page
+            topFrame.screen.roomId = page.properties.roomId
+            return
+        }
         replaceEnter = fadeIn
         replaceExit = fadeOut
         slidingPages = slidingPages.slice(0, -1).concat([page.sliding])

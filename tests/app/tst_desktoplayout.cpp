@@ -4,6 +4,7 @@
 #include "support/WarningLog.h"
 #include "zelkcore.h"
 
+#include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -109,6 +110,26 @@ private slots:
         QTest::keyClick(window(), Qt::Key_Escape);
         QTRY_COMPARE(router().location(), QStringLiteral("/chats"));
         QTRY_VERIFY(emptyPaneShown());
+        QVERIFY2(m_warnings->isEmpty(), qPrintable(m_warnings->text()));
+    }
+
+    // In one column another room replaces the open one in the same screen, and back still
+    // returns to the inbox.
+    void narrowWindowSwitchesRoomsInTheSameScreen() {
+        window()->setWidth(700);
+        QTRY_VERIFY(!routerView()->property("wide").toBool());
+        router().go(QStringLiteral("/chats"));
+        router().showChat(AppRouter::chatLocation(QStringLiteral("room-1")));
+        QTRY_COMPARE(fullPageRoom(), QStringLiteral("room-1"));
+        const QPointer<QQuickItem> frame = topFrame();
+
+        router().showChat(AppRouter::chatLocation(QStringLiteral("room-2")));
+        QCOMPARE(fullPageRoom(), QStringLiteral("room-2"));
+        QCOMPARE(topFrame(), frame.data());
+        QCOMPARE(stack().size(), 2);
+        QVERIFY(router().back());
+        QTRY_COMPARE(routerView()->property("depth").toInt(), 1);
+        QCOMPARE(router().location(), QStringLiteral("/chats"));
         QVERIFY2(m_warnings->isEmpty(), qPrintable(m_warnings->text()));
     }
 
