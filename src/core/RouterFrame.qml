@@ -36,6 +36,12 @@ Rectangle {
         if (StackView.status === StackView.Active)
             takeFocus()
     }
+    // The stack gives the keyboard to the frame itself once its page is on top: it goes on to
+    // the screen, so that the inbox's arrows work before anything is clicked.
+    onActiveFocusChanged: {
+        if (activeFocus)
+            takeFocus()
+    }
     // The top page's screen takes the keyboard, keeping whichever field it focused.
     StackView.onActivated: {
         takeFocus()

@@ -205,7 +205,11 @@ Rectangle {
                         selectedTextColor: Theme.colors.textPrimary
                         background: null
                         EnterKey.type: Qt.EnterKeySend
-                        Component.onCompleted: text = bar.composer.text
+                        // A kept draft goes on where it was left: the caret at its end.
+                        Component.onCompleted: {
+                            text = bar.composer.text
+                            cursorPosition = length
+                        }
                         onTextChanged: {
                             if (bar.composer.text !== text)
                                 bar.composer.text = text

@@ -7,6 +7,8 @@ import Zelk
 Rectangle {
     id: screen
 
+    // The keyboard is the inbox's as soon as it shows, so the arrows reach the list at once.
+    focus: true
     color: Theme.colors.pageBackground
     Accessible.role: Accessible.Pane
     Accessible.name: "Сообщения"
@@ -230,19 +232,34 @@ Rectangle {
                 onTextEdited: chats.newContact.loginInput = text
                 onAccepted: chats.newContact.openDirectChat()
                 EnterKey.type: Qt.EnterKeyDone
+                KeyNavigation.tab: openChatButton
                 Keys.onEscapePressed: screen.closeField(
                     () => chats.handleAction(ChatsController.NewContactAction))
             }
+            // Tab from the login reaches this button, ringed while it has the keyboard, and
+            // Tab again the list: the keyboard never wanders off to the conversation beside.
             Rectangle {
+                id: openChatButton
+                objectName: "openChatButton"
                 anchors.verticalCenter: parent.verticalCenter
                 width: 48
                 height: 48
                 radius: 24
+                activeFocusOnTab: true
                 Accessible.role: Accessible.Button
                 Accessible.name: "Открыть чат"
                 Accessible.onPressAction: chats.newContact.openDirectChat()
                 color: Theme.colors.accent
                 opacity: chats.newContact.opening.busy ? 0.6 : 1
+                border.width: activeFocus ? 3 : 0
+                border.color: Theme.colors.textPrimary
+                KeyNavigation.backtab: loginField
+                Keys.onTabPressed: screen.focusList()
+                Keys.onReturnPressed: chats.newContact.openDirectChat()
+                Keys.onEnterPressed: chats.newContact.openDirectChat()
+                Keys.onSpacePressed: chats.newContact.openDirectChat()
+                Keys.onEscapePressed: screen.closeField(
+                    () => chats.handleAction(ChatsController.NewContactAction))
 
                 BusyIndicator {
                     anchors.centerIn: parent

@@ -328,6 +328,15 @@ private slots:
         QTRY_COMPARE(input(screen.get())->property("text").toString(), u"draft for anna"_s);
         QVERIFY(!controller(screen.get())->composer()->isReplying());
         QVERIFY(!drawn(u"composerReference"_s));
+
+        // A screen made afresh for the room (the next run) shows the draft with the caret
+        // at its end, where typing goes on.
+        screen.reset();
+        screen = openRoom(annaRoom);
+        QVERIFY(screen);
+        QCOMPARE(input(screen.get())->property("text").toString(), u"draft for anna"_s);
+        QCOMPARE(input(screen.get())->property("cursorPosition").toInt(),
+                 u"draft for anna"_s.size());
         controller(screen.get())->composer()->setText({});
     }
 

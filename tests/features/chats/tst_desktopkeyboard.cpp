@@ -107,6 +107,13 @@ private slots:
                                 (list() ? list()->property("count").toString() : u"none"_s)));
     }
 
+    // The inbox has the keyboard as soon as it shows: the first arrow already moves in it.
+    void arrowsReachTheListAtOnce() {
+        press(Qt::Key_Down);
+        QTRY_VERIFY(list()->hasActiveFocus());
+        QCOMPARE(list()->property("currentIndex").toInt(), 0);
+    }
+
     void arrowsAndEnterOpenARowAndAltArrowsSwitch() {
         press(Qt::Key_K, Qt::ControlModifier);
         QTRY_VERIFY(focused("searchField"));
@@ -197,6 +204,24 @@ private slots:
             QTRY_VERIFY2(!find(field)->isVisible(), field);
             QVERIFY2(list()->hasActiveFocus(), field);
         }
+        // Tab from the login goes to its button and then to the list, never to the
+        // conversation beside the inbox.
+        router().showChat(zelk::AppRouter::chatLocation(roomAt(0)));
+        QTRY_VERIFY(conversation());
+        press(Qt::Key_N, Qt::ControlModifier);
+        QTRY_VERIFY(focused("loginField"));
+        press(Qt::Key_Tab);
+        QVERIFY(focused("openChatButton"));
+        press(Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(focused("loginField"));
+        press(Qt::Key_Tab);
+        press(Qt::Key_Tab);
+        QVERIFY(list()->hasActiveFocus());
+        press(Qt::Key_N, Qt::ControlModifier);
+        press(Qt::Key_Escape);
+        QTRY_VERIFY(!find("loginField")->isVisible());
+        auto* composer = conversation()->property("composer").value<QObject*>();
+        QCOMPARE(composer->property("text").toString(), QString());
     }
 
     // Up in the empty composer takes back the message just sent for editing.
