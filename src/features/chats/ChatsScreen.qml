@@ -39,16 +39,32 @@ Rectangle {
             list.currentIndex = 0
         list.forceActiveFocus()
     }
+    // The row of `roomId` in the list shown, or -1.
+    function rowOf(roomId) {
+        const rows = chats.rows
+        for (let i = 0; i < rows.count; ++i) {
+            if (rows.contactAt(i).roomId === roomId)
+                return i
+        }
+        return -1
+    }
     // The room `step` rows away from `roomId` in the list shown; empty past either end.
     function neighbourRoom(roomId, step) {
         const rows = chats.rows
-        let row = -1
-        for (let i = 0; i < rows.count && row < 0; ++i) {
-            if (rows.contactAt(i).roomId === roomId)
-                row = i
-        }
+        const row = rowOf(roomId)
         const next = row < 0 ? (step > 0 ? 0 : rows.count - 1) : row + step
         return next >= 0 && next < rows.count ? rows.contactAt(next).roomId : ""
+    }
+
+    // The keyboard's row follows the open conversation (kept in view while Alt+arrows move
+    // on), so that the arrows go on from it once the conversation is left.
+    Connections {
+        target: AppContext.appRouter
+        function onLocationChanged() {
+            const row = screen.rowOf(AppContext.appRouter.openRoomId)
+            if (row >= 0)
+                list.currentIndex = row
+        }
     }
 
     Keys.onUpPressed: focusList()

@@ -128,10 +128,17 @@ private slots:
         QTRY_VERIFY(conversation());
         press(Qt::Key_Down, Qt::AltModifier);
         QTRY_COMPARE(router().openRoomId(), roomAt(2));
+        QCOMPARE(list()->property("currentIndex").toInt(), 2);
         press(Qt::Key_Up, Qt::AltModifier);
         press(Qt::Key_Up, Qt::AltModifier);
         QTRY_COMPARE(router().openRoomId(), roomAt(0));
         QCOMPARE(router().pages().size(), 2);
+        // Leaving the conversation, the keyboard is back in the list and goes on from its row.
+        press(Qt::Key_Escape);
+        QTRY_COMPARE(router().location(), u"/chats"_s);
+        QTRY_VERIFY(list()->hasActiveFocus());
+        press(Qt::Key_Down);
+        QCOMPARE(list()->property("currentIndex").toInt(), 1);
     }
 
     // Page Up and Page Down move the messages by most of the list's height each way, with the
