@@ -5,11 +5,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build_dir=${ZELK_BUILD_DIR:-build/debug}
-cmake --build "$build_dir" --target render_screens render_attachments render_recording
+cmake --build "$build_dir" --target render_screens render_attachments render_messages \
+    render_recording
 XDG_RUNTIME_DIR="$(mktemp -d)"
 export XDG_RUNTIME_DIR
 trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
 QT_QPA_PLATFORM=offscreen "$build_dir/tests/app/render_screens" build/screens
+QT_QPA_PLATFORM=offscreen "$build_dir/tests/widgets/render_messages" build/screens
 QT_QPA_PLATFORM=offscreen scripts/with-test-microphone.sh "$build_dir/tests/widgets/render_attachments" \
     build/screens
 # The looping video-note draft is drawn only in a window with GL: a virtual X display.

@@ -7,6 +7,11 @@
 // 3. a fling through 2 000 messages towards the oldest, one older page of 15 at a time as
 //    the list nears the top: time and allocations per frame, the frames the list stood at
 //    the top waiting for a page, and the items of the rows that make every move visit them.
+// Each frame of over 12 ms of processor time is told with where its time went (moving the list,
+// the events after it, which include the window drawing itself, the list's layout, the grab)
+// and what happened in it: an older page merged, rows made or given another message (and the
+// formats of their texts), a collection of the QML engine's garbage. The median frame by the
+// number of rows given a message in it shows what a row costs.
 #include "ServerTestClient.h"
 
 #include "AllocationCounter.h"
@@ -18,6 +23,7 @@
 #include "core/AppRouter.h"
 #include "features/chat/ChatMessageListModel.h"
 #include "features/chat/ChatRoomController.h"
+#include "widgets/FormattedTextBuilder.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -25,9 +31,11 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -107,6 +115,132 @@ double open(AppContext& context, Screen& screen, const QString& room, int expect
     return opening.nsecsElapsed() / 1e6;
 }
 
+// The QML engine's garbage collections since last asked, with the milliseconds of each: the
+// engine's statistics, turned on before it is made, are caught here and kept out of the output.
+class GarbageCollections {
+public:
+    static void watch() { s_previous = qInstallMessageHandler(&handle); }
+    static QStringList take() { return std::exchange(s_collections, {}); }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        if (text.startsWith("========== GC"_L1)) {
+            s_inside = true;
+            s_collections.append(u"garbage collected in"_s);
+        }
+        if (!s_inside)
+            return s_previous(type, context, text);
+        // "Marked object in 3 ms." and "Sweeped object in 1 ms."
+        static const QRegularExpression phase(u"^(\\w+) object in (\\d+) ms"_s);
+        if (const QRegularExpressionMatch match = phase.match(text); match.hasMatch())
+            s_collections.last().append(u" %1 %2 ms"_s.arg(match.captured(1), match.captured(2)));
+        s_inside = !text.startsWith("======== End GC"_L1);
+    }
+
+    static inline QtMessageHandler s_previous = nullptr;
+    static inline bool s_inside = false;
+    static inline QStringList s_collections;
+};
+
+// Where a frame's processor time went, in milliseconds.
+struct FramePhases {
+    double step = 0;
+    double events = 0;
+    int ownDraws = 0; // times the window drew itself during the events
+    double layout = 0;
+    double drawing = 0;
+
+    QString text() const {
+        return u"step %1 ms, events %2 ms (window drew itself %3 times), list layout %4 ms, "
+               "drawing %5 ms"_s.arg(step, 0, 'f', 1)
+                   .arg(events, 0, 'f', 1)
+                   .arg(ownDraws)
+                   .arg(layout, 0, 'f', 1)
+                   .arg(drawing, 0, 'f', 1);
+    }
+};
+
+// Tells what happened in the frames that took over 12 ms of processor time.
+class SlowFrames {
+public:
+    explicit SlowFrames(QQuickItem* list)
+        : m_list(list) {
+        snapshot();
+    }
+
+    // After each frame; `cpuMs` is its processor time, `phases` where it went.
+    void frameDone(int frame, double cpuMs, const FramePhases& phases) {
+        const int count = m_list->property("count").toInt();
+        const QHash<QQuickItem*, QString> before = m_rows;
+        const int countBefore = m_count;
+        snapshot();
+        const QStringList collections = GarbageCollections::take();
+        int made = 0;
+        QStringList texts;
+        for (auto row = m_rows.cbegin(); row != m_rows.cend(); ++row) {
+            const auto old = before.constFind(row.key());
+            if (old != before.cend() && old.value() == row.value())
+                continue;
+            made += old == before.cend() ? 1 : 0;
+            texts.append(textOf(row.key()));
+        }
+        m_byRowsGiven[std::min<int>(texts.size(), 4)].append(cpuMs);
+        if (cpuMs <= 12)
+            return;
+        QStringList what{phases.text()};
+        if (count != countBefore)
+            what.append(u"%1 messages came into the list"_s.arg(count - countBefore));
+        if (made > 0)
+            what.append(u"%1 rows made"_s.arg(made));
+        if (!texts.isEmpty())
+            what.append(u"rows given messages: %1"_s.arg(texts.join(u", ")));
+        what.append(collections);
+        std::printf("  frame %d: %.1f ms; %s\n", frame, cpuMs, qPrintable(what.join(u"; ")));
+    }
+
+    // The median processor time of the frames by how many rows were given a message in them.
+    void printByRowsGiven() const {
+        std::printf("  frames by rows given a message in them:");
+        for (int rows = 0; rows < 5; ++rows) {
+            QList<double> times = m_byRowsGiven[rows];
+            if (times.isEmpty())
+                continue;
+            std::sort(times.begin(), times.end());
+            std::printf(" %d%s: %lld frames, median %.2f ms;", rows, rows == 4 ? " or more" : "",
+                        static_cast<long long>(times.size()), times.at(times.size() / 2));
+        }
+        std::printf("\n");
+    }
+
+private:
+    void snapshot() {
+        m_count = m_list->property("count").toInt();
+        m_rows.clear();
+        const auto* content = m_list->property("contentItem").value<QQuickItem*>();
+        for (QQuickItem* row : content->childItems()) {
+            const QVariant message = row->property("message");
+            if (row->isVisible() && message.isValid())
+                m_rows.insert(row, message.value<ChatMessage>().messageId);
+        }
+    }
+
+    // The format and length of a row's text, as "rich 212".
+    static QString textOf(const QQuickItem* row) {
+        const auto* text = row->findChild<FormattedTextBuilder*>();
+        if (!text)
+            return u"no text"_s;
+        const char* format = text->textFormat() == FormattedTextBuilder::RichText     ? "rich"
+                             : text->textFormat() == FormattedTextBuilder::StyledText ? "styled"
+                                                                                      : "plain";
+        return u"%1 %2"_s.arg(QLatin1StringView(format)).arg(text->text().size());
+    }
+
+    QQuickItem* m_list;
+    int m_count = 0;
+    QHash<QQuickItem*, QString> m_rows;
+    std::array<QList<double>, 5> m_byRowsGiven;
+};
+
 // Draws frames at their 16.7 ms marks until `done`, calling `step` before each; the frames'
 // times and heap allocations.
 struct FrameRun {
@@ -122,23 +256,40 @@ struct FrameRun {
 };
 
 FrameRun drawFrames(
-    QQuickWindow* window, const std::function<bool()>& done,
+    QQuickWindow* window, QQuickItem* list, const std::function<bool()>& done,
     const std::function<void()>& step = [] {}) {
     FrameRun run;
+    SlowFrames slow(list);
+    int drawnByItself = 0;
+    const QMetaObject::Connection drawn = QObject::connect(
+        window, &QQuickWindow::afterRendering, window, [&] { ++drawnByItself; },
+        Qt::DirectConnection);
     QElapsedTimer pace;
     pace.start();
     for (int frame = 0; !done() && frame < 60 * 120; ++frame) {
         const bench::FrameTimes::Frame measured;
         const quint64 before = bench::allocationCount();
         step();
+        const double stepped = measured.cpuMs();
+        drawnByItself = 0;
         QCoreApplication::processEvents();
+        const int ownDraws = drawnByItself;
+        const double events = measured.cpuMs();
+        // The list lays its rows out before the frame is drawn, so that the two are told apart.
+        list->ensurePolished();
+        const double layout = measured.cpuMs();
         window->grabWindow();
         run.allocations += bench::allocationCount() - before;
         run.times.add(measured);
+        const double cpu = measured.cpuMs();
+        slow.frameDone(frame, cpu,
+                       {stepped, events - stepped, ownDraws, layout - events, cpu - layout});
         const qint64 next = (frame + 1) * 1000 / 60;
         if (pace.elapsed() < next)
             QTest::qWait(int(next - pace.elapsed()));
     }
+    slow.printByRowsGiven();
+    QObject::disconnect(drawn);
     return run;
 }
 
@@ -182,7 +333,7 @@ void liveMessages(bench::ServiceThread& service, Screen& screen, const TestUser&
     qreal farthest = 0;
     sendLive(service, other, room, u"live"_s);
     const FrameRun atBottom = drawFrames(
-        screen.window, [&] { return messages->count() >= start + liveCount; },
+        screen.window, screen.list, [&] { return messages->count() >= start + liveCount; },
         [&] { farthest = std::max(farthest, screen.fromBottom()); });
     QTest::qWait(500); // the last one settles
     atBottom.print("100 live messages, one per 50 ms, newest in view");
@@ -216,7 +367,7 @@ void liveMessages(bench::ServiceThread& service, Screen& screen, const TestUser&
     const int before = messages->count();
     sendLive(service, other, room, u"unread"_s);
     const FrameRun reading = drawFrames(
-        screen.window, [&] { return messages->count() >= before + liveCount; },
+        screen.window, screen.list, [&] { return messages->count() >= before + liveCount; },
         [&] {
             if (QQuickItem* item = rowOf(screen, readId))
                 moved = std::max(moved, std::abs(item->mapToScene(QPointF()).y() - readY));
@@ -244,7 +395,7 @@ void fling(Screen& screen) {
                 viewportObservers(screen));
     int waitingFrames = 0;
     const FrameRun run = drawFrames(
-        screen.window,
+        screen.window, screen.list,
         [&] {
             return screen.list->property("count").toInt() >= historyLength &&
                    !screen.chat->hasMore() && screen.fromTop() < 1;
@@ -271,7 +422,9 @@ int main(int argc, char** argv) {
     qputenv("QT_QUICK_BACKEND", "software");
     QGuiApplication app(argc, argv);
     // A line per request, and the badge the benchmark platform has no place for.
-    QLoggingCategory::setFilterRules(u"zelk.server.info=false\nzelk.badge=false"_s);
+    GarbageCollections::watch();
+    QLoggingCategory::setFilterRules(
+        u"zelk.server.info=false\nzelk.badge=false\nqt.qml.gc.statistics.debug=true"_s);
     bench::ServiceThread service;
     ServerTestClient http(service.baseUrl());
     const TestUser me = service.server().signUp(u"reader"_s);

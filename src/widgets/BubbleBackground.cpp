@@ -1,8 +1,10 @@
 #include "widgets/BubbleBackground.h"
 
+#include <QMutex>
 #include <QPainter>
 
 #include <array>
+#include <vector>
 
 namespace zelk {
 
@@ -30,6 +32,36 @@ void drawStretched(QPainter* painter, const QImage& patch, const QSizeF& target,
             painter->drawImage(to, patch, from);
         }
     }
+}
+// What a patch is drawn from.
+struct PatchLook {
+    QColor fill;
+    QColor frame;
+    QColor shadowColor;
+    qreal shadowBlur = 0;
+    qreal shadowOffset = 0;
+    bool tailOnRight = true;
+    qreal devicePixelRatio = 1;
+    bool operator==(const PatchLook&) const = default;
+};
+
+// The patches drawn so far, shared by every bubble: a reused bubble given a message of the
+// other side takes that side's patch rather than drawing its shadow layers again. There are a
+// few looks (each side in each theme); the list starts over should it ever hold many more.
+// Painting may happen on a render thread per window, hence the lock.
+template <typename Draw> QImage sharedPatch(const PatchLook& look, Draw draw) {
+    static QMutex lock;
+    static std::vector<std::pair<PatchLook, QImage>> patches;
+    constexpr std::size_t mostLooks = 16;
+    const QMutexLocker locked(&lock);
+    for (const auto& [drawnLook, patch] : patches) {
+        if (drawnLook == look)
+            return patch;
+    }
+    if (patches.size() >= mostLooks)
+        patches.clear();
+    patches.emplace_back(look, draw());
+    return patches.back().second;
 }
 } // namespace
 
@@ -137,8 +169,11 @@ void BubbleBackground::paint(QPainter* painter) {
         painter->drawImage(QPointF(), drawn(box, ratio));
         return;
     }
-    if (m_patch.isNull() || m_patch.devicePixelRatio() != ratio)
-        m_patch = drawn(patch, ratio);
+    if (m_patch.isNull() || m_patch.devicePixelRatio() != ratio) {
+        const PatchLook look{m_fill,         m_frame,       m_shadowColor, m_shadowBlur,
+                             m_shadowOffset, m_tailOnRight, ratio};
+        m_patch = sharedPatch(look, [&] { return drawn(patch, ratio); });
+    }
     const qreal across = margin() + cornerRadius;
     const qreal down = margin() + cornerRadius + m_shadowOffset;
     drawStretched(painter, m_patch, size(), across, down);

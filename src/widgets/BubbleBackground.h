@@ -14,8 +14,9 @@ namespace zelk {
 // is rounded less, with a one-pixel frame and a soft shadow below it. The item reaches
 // `margin` past the box on every side (and `shadowOffset` more at the bottom) so the shadow
 // has room: place it around the box with those margins. The bubble's corners, frame and
-// shadow are drawn once, at the smallest size that holds them, and stretched over the item
-// in nine pieces: a bubble of a new size costs a few copies, not the drawing of its shapes.
+// shadow are drawn once for each look, at the smallest size that holds them, and stretched
+// over the item in nine pieces: a bubble of a new size or side costs a few copies, not the
+// drawing of its shapes.
 class ZELKCORE_EXPORT BubbleBackground : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
@@ -63,8 +64,9 @@ private:
     qreal m_shadowBlur = 0;
     qreal m_shadowOffset = 0;
     bool m_tailOnRight = true;
-    // The corners, frame and shadow drawn around the straight edges that are stretched; null
-    // until drawn, and again when a colour, the shadow or the side changes.
+    // The corners, frame and shadow drawn around the straight edges that are stretched, shared
+    // by the bubbles of the same look; null until taken, and again when a colour, the shadow
+    // or the side changes.
     QImage m_patch;
 };
 

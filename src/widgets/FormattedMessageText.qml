@@ -26,12 +26,15 @@ Item {
         id: content
         text: root.text
         linkColor: root.linkColor
+        font: lightLabel.font
         onShownTextChanged: root.showContent()
     }
 
     // The label not in use holds one space, which reads the same in every format. A new format
-    // goes in through it, so that the text is laid out once and raw text is never, not even
-    // for a moment, read as markup.
+    // goes in through it, so that raw text is never, not even for a moment, read as markup.
+    // Plain text, measured by the builder, goes in through it too: the width is known before
+    // the text is laid out, which is then done once, at that width, not first at the width of
+    // the message shown before.
     function showContent() {
         if (content.textFormat === Text.RichText) {
             richLabel.text = content.shownText
@@ -40,25 +43,30 @@ Item {
             takeSize()
             return
         }
-        if (lightLabel.textFormat !== content.textFormat) {
+        const measured = content.textFormat === Text.PlainText
+        if (measured || lightLabel.textFormat !== content.textFormat) {
             lightLabel.text = " "
             lightLabel.textFormat = content.textFormat
         }
-        lightLabel.text = content.shownText
         rich = false
         richLabel.text = " "
+        if (measured)
+            implicitWidth = content.naturalWidth
+        lightLabel.text = content.shownText
         takeSize()
     }
 
     function takeSize() {
         const shown = rich ? richLabel : lightLabel
-        implicitWidth = shown.implicitWidth
+        implicitWidth = !rich && content.textFormat === Text.PlainText ? content.naturalWidth
+                                                                        : shown.implicitWidth
         implicitHeight = shown.implicitHeight
     }
 
     Component.onCompleted: showContent()
 
-    // Plain or styled text, which lay out several times faster than rich text.
+    // Plain or styled text, which lay out several times faster than rich text. A Text item
+    // would take the widths of plain lines broken by hand together: the builder measures them.
     Text {
         id: lightLabel
         objectName: "formattedText"

@@ -1,5 +1,9 @@
 #include "widgets/FormattedTextBuilder.h"
 
+#include <QTextLayout>
+
+#include <limits>
+
 using namespace Qt::StringLiterals;
 
 namespace zelk {
@@ -50,11 +54,12 @@ QList<markup::TextRun> runsOf(const QString& text) {
     return markup::parseInline(text);
 }
 
-// Plain and styled text lay out spaces alone as rich text's pre-wrap does; any other white
-// space (line breaks, tabs) is left to rich text.
-bool hasOnlySpaces(QStringView shown) {
-    return std::none_of(shown.cbegin(), shown.cend(),
-                        [](QChar c) { return c.isSpace() && c != u' '; });
+// Plain and styled text lay out spaces as rich text's pre-wrap does, and plain text line
+// breaks too; any other white space (tabs, line breaks in styled text) is left to rich text.
+bool hasOnlySpaces(QStringView shown, bool lineBreaks) {
+    return std::none_of(shown.cbegin(), shown.cend(), [lineBreaks](QChar c) {
+        return c.isSpace() && c != u' ' && !(lineBreaks && c == u'\n');
+    });
 }
 
 // Styled text also folds runs of spaces into one and drops spaces at either end.
@@ -85,6 +90,22 @@ void FormattedTextBuilder::setText(const QString& text) {
     emit shownTextChanged();
 }
 
+void FormattedTextBuilder::setFont(const QFont& font) {
+    if (font == m_font)
+        return;
+    m_font = font;
+    m_naturalWidth = -1;
+    emit shownTextChanged();
+}
+
+qreal FormattedTextBuilder::naturalWidth() const {
+    if (m_format != PlainText)
+        return 0;
+    if (m_naturalWidth < 0)
+        m_naturalWidth = widestLine(m_shownText, m_font);
+    return m_naturalWidth;
+}
+
 void FormattedTextBuilder::setLinkColor(const QColor& color) {
     if (color == m_linkColor)
         return;
@@ -106,11 +127,13 @@ FormattedTextBuilder::ShownFormat FormattedTextBuilder::formatOf(const QList<mar
                                                                  QStringView shown) {
     const bool hasLink = std::any_of(runs.cbegin(), runs.cend(),
                                      [](const markup::TextRun& run) { return run.isLink(); });
-    if (hasLink || !hasOnlySpaces(shown))
+    if (hasLink)
         return RichText;
     const bool styled = std::any_of(runs.cbegin(), runs.cend(), [](const markup::TextRun& run) {
         return run.style != markup::RunStyle{};
     });
+    if (!hasOnlySpaces(shown, !styled))
+        return RichText;
     if (!styled)
         return PlainText;
     return keepsItsSpacesStyled(shown) ? StyledText : RichText;
@@ -159,7 +182,26 @@ QString FormattedTextBuilder::toPlainText(const QList<markup::TextRun>& runs) {
     return plain;
 }
 
+qreal FormattedTextBuilder::widestLine(const QString& text, const QFont& font) {
+    QString laidOut = text;
+    laidOut.replace(u'\n', QChar::LineSeparator);
+    QTextLayout layout(laidOut, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setUseDesignMetrics(true);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    qreal widest = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(std::numeric_limits<float>::max());
+        widest = std::max(widest, line.naturalTextWidth());
+    }
+    layout.endLayout();
+    return widest;
+}
+
 void FormattedTextBuilder::rebuild() {
+    m_naturalWidth = -1;
     const QString plain = toPlainText(m_runs);
     m_format = formatOf(m_runs, plain);
     switch (m_format) {

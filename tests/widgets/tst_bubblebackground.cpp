@@ -1,7 +1,8 @@
 // BubbleBackground in a window: stretched from its small drawn patch, a bubble of any size
 // draws what the same bubble drawn whole at that size does, corners, frame and shadow alike,
 // up to the rounding of anti-aliased edges (a few levels of 255; a misplaced piece differs by
-// tens).
+// tens), also when it showed the other side's look before, as the conversation's reused
+// bubbles do.
 #include "widgets/BubbleBackground.h"
 
 #include <QPainter>
@@ -31,17 +32,20 @@ private slots:
         window.setColor(Qt::white);
         window.resize(400, 400);
         BubbleBackground bubble(window.contentItem());
-        bubble.setFill(own ? QColor(0xFF, 0xE8, 0xD6) : Qt::white);
         bubble.setFrame(QColor(0xDE, 0x86, 0x44, 0x3D));
         bubble.setShadowColor(QColor(0, 0, 0, 0x40));
         bubble.setShadowBlur(20);
         bubble.setShadowOffset(4);
-        bubble.setTailOnRight(own);
         const qreal m = bubble.margin();
         bubble.setPosition(QPointF(10, 10));
         bubble.setSize(QSizeF(box.width() + 2 * m, box.height() + 2 * m + 4));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        for (const bool side : {!own, own}) {
+            bubble.setFill(side ? QColor(0xFF, 0xE8, 0xD6) : Qt::white);
+            bubble.setTailOnRight(side);
+            window.grabWindow();
+        }
 
         const QImage shown =
             window.grabWindow().copy(QRect(QPoint(10, 10), bubble.size().toSize()));

@@ -84,8 +84,13 @@ private slots:
             << u"**<b>&amp;</b>** *<br>* \"q\" <i>"_s << styled;
         QTest::newRow("bold italic, long")
             << u"***жирный курсив*** "_s + longLine.trimmed() << styled;
+        QTest::newRow("line breaks")
+            << u"первая строка, длинная\nвторая\n\n  третья <b>&amp; \"x\""_s << plain;
+        QTest::newRow("line breaks, wrapping") << longLine + u"\nкороткая\nещё одна"_s << plain;
+        QTest::newRow("line breaks at either end") << u"\n\nстрока\n"_s << plain;
+        QTest::newRow("space before a break") << u"коротко \nкороткая"_s << plain;
         QTest::newRow("styled with two spaces") << u"**ж**  два пробела"_s << rich;
-        QTest::newRow("line breaks") << u"строка\n\nвторая **ж**"_s << rich;
+        QTest::newRow("styled line breaks") << u"строка\n\nвторая **ж**"_s << rich;
         QTest::newRow("tab") << u"a\tb"_s << rich;
         QTest::newRow("link") << u"см. https://zelk.example/a"_s << rich;
     }
@@ -94,25 +99,17 @@ private slots:
     void lighterFormatsDrawAsRichText() {
         QFETCH(QString, text);
         QFETCH(int, format);
-        WarningLog warnings;
-        // A view reused from a message in another format, as the conversation's rows are.
-        QVERIFY(show(u"прежнее\nсообщение https://zelk.example *и* **жирный**"_s));
-        m_view->setProperty("text", text);
-        QCOMPARE(label()->property("textFormat").toInt(), format);
-        const QColor linkColor = m_view->property("linkColor").value<QColor>();
-        QVERIFY(
-            showReference(FormattedTextBuilder::toRichText(markup::parseInline(text), linkColor)));
-        m_view->setWidth(std::min(m_view->implicitWidth(), 300.0));
-        m_reference->setWidth(m_view->width());
-        QCOMPARE(m_view->implicitWidth(), m_reference->implicitWidth());
-        QVERIFY(qAbs(m_view->implicitHeight() - m_reference->implicitHeight()) < 0.1);
-        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.text()));
-        if (format == FormattedTextBuilder::RichText)
-            return; // drawn by rich text itself
-        const QImage frame = m_window->grabWindow();
-        const QSize size(qCeil(m_view->width()), qCeil(m_view->height()));
-        QCOMPARE(frame.copy(QRect(QPoint(0, 0), size)),
-                 frame.copy(QRect(m_reference->position().toPoint(), size)));
+        // A view reused, as the conversation's rows are, from a message in another format and
+        // from a plain one of another size.
+        for (const QString& before :
+             {u"прежнее\nсообщение https://zelk.example *и* **жирный**"_s,
+              u"прежнее сообщение, длиннее строки пузыря и без разметки, "_s.repeated(3)}) {
+            QVERIFY(show(before));
+            m_view->setProperty("text", text);
+            drawsAsRichText(text, format);
+            if (QTest::currentTestFailed())
+                return;
+        }
     }
 
     void whiteSpaceAloneKeepsOneLine() {
@@ -134,6 +131,27 @@ private slots:
     }
 
 private:
+    void drawsAsRichText(const QString& text, int format) {
+        WarningLog warnings;
+        QCOMPARE(label()->property("textFormat").toInt(), format);
+        const QColor linkColor = m_view->property("linkColor").value<QColor>();
+        QVERIFY(
+            showReference(FormattedTextBuilder::toRichText(markup::parseInline(text), linkColor)));
+        m_view->setWidth(std::min(m_view->implicitWidth(), 300.0));
+        m_reference->setWidth(m_view->width());
+        QCOMPARE(m_view->implicitWidth(), m_reference->implicitWidth());
+        QVERIFY2(qAbs(m_view->implicitHeight() - m_reference->implicitHeight()) < 0.1,
+                 qPrintable(u"%1 high, rich text %2"_s.arg(m_view->implicitHeight())
+                                .arg(m_reference->implicitHeight())));
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.text()));
+        if (format == FormattedTextBuilder::RichText)
+            return; // drawn by rich text itself
+        const QImage frame = m_window->grabWindow();
+        const QSize size(qCeil(m_view->width()), qCeil(m_view->height()));
+        QCOMPARE(frame.copy(QRect(QPoint(0, 0), size)),
+                 frame.copy(QRect(m_reference->position().toPoint(), size)));
+    }
+
     bool show(const QString& text) {
         m_view.reset();
         QQmlComponent component(m_engine.get(),
