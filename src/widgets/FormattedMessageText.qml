@@ -74,7 +74,7 @@ Item {
         width: root.width
         text: " "
         textFormat: Text.PlainText
-        lineHeight: 1.35
+        lineHeight: content.lineHeight
         wrapMode: Text.Wrap
         color: root.textColor
         font.family: Theme.fontFamily

@@ -1,7 +1,9 @@
 #include "widgets/FormattedTextBuilder.h"
 
+#include <QFontMetricsF>
 #include <QTextLayout>
 
+#include <cmath>
 #include <limits>
 
 using namespace Qt::StringLiterals;
@@ -9,6 +11,9 @@ using namespace Qt::StringLiterals;
 namespace zelk {
 
 namespace {
+
+// The line height of shown text, in percent of a line.
+constexpr int lineSpacingPercent = 135;
 
 // Appends `text` with every character that rich or styled text would read as markup escaped;
 // line breaks become explicit breaks.
@@ -106,6 +111,14 @@ qreal FormattedTextBuilder::naturalWidth() const {
     return m_naturalWidth;
 }
 
+// Rich text places each line a whole 64th of a pixel (rounded down) below the one before, where a
+// Text item adds up exact heights: over several lines the two part by enough to move a line by a
+// pixel. A factor whose product with the line's height is that rounded height keeps them together.
+qreal FormattedTextBuilder::lineHeight() const {
+    const qreal line = std::ceil(QFontMetricsF(m_font).height());
+    return std::floor(line * lineSpacingPercent / 100.0 * 64) / 64 / line;
+}
+
 void FormattedTextBuilder::setLinkColor(const QColor& color) {
     if (color == m_linkColor)
         return;
@@ -141,7 +154,8 @@ FormattedTextBuilder::ShownFormat FormattedTextBuilder::formatOf(const QList<mar
 
 QString FormattedTextBuilder::toRichText(const QList<markup::TextRun>& runs,
                                          const QColor& linkColor) {
-    QString html = u"<div style=\"white-space:pre-wrap;line-height:135%\">"_s;
+    QString html =
+        u"<div style=\"white-space:pre-wrap;line-height:%1%\">"_s.arg(lineSpacingPercent);
     int linkIndex = 0;
     for (const markup::TextRun& run : runs) {
         const QString style = runStyle(run, linkColor);

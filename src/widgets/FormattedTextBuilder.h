@@ -30,6 +30,9 @@ class ZELKCORE_EXPORT FormattedTextBuilder : public QObject {
     Q_PROPERTY(int textFormat READ textFormat NOTIFY shownTextChanged)
     // The width of the widest line of plain text in `font`, unwrapped; 0 in the other formats.
     Q_PROPERTY(qreal naturalWidth READ naturalWidth NOTIFY shownTextChanged)
+    // The proportional line height (Text.lineHeight) of plain and styled text in `font` that
+    // spaces lines exactly as rich text does: 1.35, rounded as rich text rounds each line.
+    Q_PROPERTY(qreal lineHeight READ lineHeight NOTIFY shownTextChanged)
 
 public:
     // The values of Text.textFormat the builder uses.
@@ -47,6 +50,7 @@ public:
     QString shownText() const { return m_shownText; }
     int textFormat() const { return m_format; }
     qreal naturalWidth() const;
+    qreal lineHeight() const;
 
     // The address of the link shown with `href`; empty for anything else.
     Q_INVOKABLE QString linkTarget(const QString& href) const;

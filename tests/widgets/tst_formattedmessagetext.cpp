@@ -89,6 +89,10 @@ private slots:
         QTest::newRow("line breaks, wrapping") << longLine + u"\nкороткая\nещё одна"_s << plain;
         QTest::newRow("line breaks at either end") << u"\n\nстрока\n"_s << plain;
         QTest::newRow("space before a break") << u"коротко \nкороткая"_s << plain;
+        QTest::newRow("many lines") << (longLine + u"\n"_s).repeated(4) + u"конец"_s << plain;
+        QTest::newRow("many lines, narrower")
+            << u"Первая строка, достаточно длинная, чтобы перенестись на вторую в пузыре\nкороткая"_s
+            << plain;
         QTest::newRow("styled with two spaces") << u"**ж**  два пробела"_s << rich;
         QTest::newRow("styled line breaks") << u"строка\n\nвторая **ж**"_s << rich;
         QTest::newRow("tab") << u"a\tb"_s << rich;
