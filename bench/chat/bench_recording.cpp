@@ -30,7 +30,6 @@
 #include <QLoggingCategory>
 #include <QMediaCaptureSession>
 #include <QMediaDevices>
-#include <QMediaFormat>
 #include <QMediaRecorder>
 #include <QProcess>
 #include <QQmlApplicationEngine>
@@ -200,13 +199,7 @@ double encoderAlone(const QString& path) {
     QMediaRecorder recorder;
     session.setAudioInput(&input);
     session.setRecorder(&recorder);
-    QMediaFormat format(QMediaFormat::Mpeg4Audio);
-    format.setAudioCodec(QMediaFormat::AudioCodec::AAC);
-    recorder.setMediaFormat(format);
-    recorder.setAudioSampleRate(44100);
-    recorder.setAudioChannelCount(2);
-    recorder.setAudioBitRate(128000);
-    recorder.setEncodingMode(QMediaRecorder::ConstantBitRateEncoding);
+    QtAudioRecorder::useVoiceMessageFormat(recorder);
     recorder.setOutputLocation(QUrl::fromLocalFile(path));
     return cpuWhileRecording(
         [&] {

@@ -37,6 +37,15 @@ QMediaRecorder& QtAudioRecorder::recorder() {
     m_capture->session.setRecorder(&m_capture->recorder);
 
     QMediaRecorder& recorder = m_capture->recorder;
+    useVoiceMessageFormat(recorder);
+    // Qt's capture applies no gain control, echo cancellation or noise suppression.
+
+    m_events.listen(&recorder, &QMediaRecorder::recorderStateChanged);
+    m_events.listen(&recorder, &QMediaRecorder::errorOccurred);
+    return recorder;
+}
+
+void QtAudioRecorder::useVoiceMessageFormat(QMediaRecorder& recorder) {
     QMediaFormat format(QMediaFormat::Mpeg4Audio);
     format.setAudioCodec(QMediaFormat::AudioCodec::AAC);
     recorder.setMediaFormat(format);
@@ -44,11 +53,6 @@ QMediaRecorder& QtAudioRecorder::recorder() {
     recorder.setAudioChannelCount(2);
     recorder.setAudioBitRate(128000);
     recorder.setEncodingMode(QMediaRecorder::ConstantBitRateEncoding);
-    // Qt's capture applies no gain control, echo cancellation or noise suppression.
-
-    m_events.listen(&recorder, &QMediaRecorder::recorderStateChanged);
-    m_events.listen(&recorder, &QMediaRecorder::errorOccurred);
-    return recorder;
 }
 
 QCoro::Task<bool> QtAudioRecorder::hasPermission() {

@@ -28,6 +28,10 @@ public:
     QCoro::Task<QString> stop() override;
     QCoro::Task<> cancel() override;
 
+    // Sets `recorder` to write voice messages: AAC-LC in MPEG-4 audio, 44.1 kHz stereo at a
+    // constant 128 kbit/s.
+    static void useVoiceMessageFormat(QMediaRecorder& recorder);
+
 private:
     // Waits until the recorder is in `state`; throws its error or after `limit`.
     QCoro::Task<> awaitState(QMediaRecorder::RecorderState state, std::chrono::milliseconds limit);
