@@ -8,7 +8,10 @@ namespace zelk::test {
 
 // Collects every warning, critical and fatal message while it lives, so a screen test can
 // assert that loading and using a screen printed none; the messages are still printed. The
-// in-process service's own log lines are not the screen's and are left out. One log at a time.
+// in-process service's own log lines are not the screen's and are left out, and so is Qt's own
+// animation-driver bookkeeping, which a render loop prints when a window's driver is stopped in
+// a frame where it had not yet started (a matter of timing on a loaded machine, nothing a screen
+// does). One log at a time.
 class WarningLog {
 public:
     WarningLog() {
@@ -32,7 +35,8 @@ private:
     static void collect(QtMsgType type, const QMessageLogContext& context, const QString& text) {
         if (qstrcmp(context.category, "zelk.server") == 0)
             return;
-        if (type != QtDebugMsg && type != QtInfoMsg)
+        const bool qtTiming = text.startsWith(QLatin1String("QUnifiedTimer::"));
+        if (type != QtDebugMsg && type != QtInfoMsg && !qtTiming)
             s_messages << text;
         if (s_previous)
             s_previous(type, context, text);
