@@ -69,6 +69,15 @@ Rectangle {
 
     Keys.onUpPressed: focusList()
     Keys.onDownPressed: focusList()
+    // Escape from the list closes the panel above it: the new contact's first, then the search.
+    Keys.onEscapePressed: event => {
+        if (chats.newContact.panelOpen)
+            closeField(() => chats.handleAction(ChatsController.NewContactAction))
+        else if (chats.searchOpen)
+            closeField(() => chats.toggleSearch())
+        else
+            event.accepted = false
+    }
     Shortcut {
         sequences: ["Ctrl+F"]
         enabled: screen.visible

@@ -228,6 +228,17 @@ private slots:
         press(Qt::Key_Tab);
         press(Qt::Key_Tab);
         QVERIFY(list()->hasActiveFocus());
+        // Escape from the list closes the panel above it, and then the search.
+        press(Qt::Key_K, Qt::ControlModifier);
+        press(Qt::Key_Down);
+        QTRY_VERIFY(list()->hasActiveFocus());
+        QVERIFY(find("loginField")->isVisible() && find("searchField")->isVisible());
+        press(Qt::Key_Escape);
+        QTRY_VERIFY(!find("loginField")->isVisible());
+        QVERIFY(find("searchField")->isVisible());
+        press(Qt::Key_Escape);
+        QTRY_VERIFY(!find("searchField")->isVisible());
+        QVERIFY(list()->hasActiveFocus());
         press(Qt::Key_N, Qt::ControlModifier);
         press(Qt::Key_Escape);
         QTRY_VERIFY(!find("loginField")->isVisible());
