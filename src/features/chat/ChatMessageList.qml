@@ -25,6 +25,7 @@ ListView {
     // Page Up (-1) and Page Down (1): most of a screen towards older or newer messages, no
     // further than the list's ends with their margins.
     function scrollPage(step) {
+        settle.stop() // the user's scroll wins over the glide to a new message
         const top = originY - topMargin
         const bottom = Math.max(top, originY + contentHeight + bottomMargin - height)
         contentY = Math.max(top, Math.min(contentY + step * height * 0.85, bottom))
@@ -98,6 +99,7 @@ ListView {
     model: conversation.messages
 
     onContentYChanged: followScroll()
+    onMovementStarted: settle.stop()
     onCountChanged: followScroll()
     // A resized window keeps the newest message in view when it was.
     onHeightChanged: {

@@ -157,6 +157,9 @@ QCoro::Task<> ChatRoomController::loadAll(Session session) {
             continue;
         m_messages.setMessages(page);
         setHasMore(page.size() == pageSize);
+        // The page shows from its newest message at once: a scroll the user starts while the
+        // conversation joins its live updates and marks what it read is theirs to keep.
+        emit scrollToBottomRequested(true, true);
         setLoading(false);
         if (!joined) {
             auto joining = m_loading->guard(m_connection.connectRealtime(session, true));
@@ -166,7 +169,6 @@ QCoro::Task<> ChatRoomController::loadAll(Session session) {
         auto reading = m_loading->guard(ackVisibleMessages(page, session));
         co_await std::move(reading);
     } while (topicId != m_room.activeTopicId());
-    emit scrollToBottomRequested(true, true);
 }
 
 void ChatRoomController::loadOlderMessages() {

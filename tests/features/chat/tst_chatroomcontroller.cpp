@@ -130,6 +130,27 @@ private slots:
         QCOMPARE(alice->errorText(), QString());
     }
 
+    // The history shows from its newest message as it comes in, not once the room is joined
+    // and read: the screen's one jump to the bottom may not undo a scroll begun meanwhile.
+    void theHistoryJumpsToItsNewestOnceAsItComes() {
+        auto bob = m_bob->openJoined(m_room);
+        const QString id = send(*bob, u"до открытия"_s);
+        QTRY_VERIFY(!find(*bob, id)->isPending);
+
+        auto alice = m_alice->open(m_room);
+        QSignalSpy jumps(alice.get(), &ChatRoomController::scrollToBottomRequested);
+        qsizetype jumpsWhenShown = -1;
+        connect(alice.get(), &ChatRoomController::isLoadingChanged, this, [&] {
+            if (!alice->isLoading())
+                jumpsWhenShown = jumps.count();
+        });
+        QTRY_VERIFY(!alice->isLoading() && alice->connection()->isRealtimeConnected());
+        QTRY_COMPARE(find(*bob, id)->deliveryStatus, u"displayed"_s);
+        QCOMPARE(jumpsWhenShown, 1);
+        QCOMPARE(jumps.count(), 1);
+        QCOMPARE(jumps.first(), (QVariantList{true, true}));
+    }
+
     void failedSendKeepsTheMessageAndTheQuote() {
         auto alice = m_alice->openJoined(m_room);
         const QString first = send(*alice, u"вопрос"_s);

@@ -170,7 +170,6 @@ private slots:
         // The opened conversation follows its newest message until its rows are laid out.
         QTRY_VERIFY(!messages->property("scrollScheduled").toBool() &&
                     !messages->property("moving").toBool());
-        QTest::qWait(200);
         // About a page, whatever the rows measured on their way into view.
         auto pageStep = [&](Qt::Key key) {
             const qreal before = contentY();
