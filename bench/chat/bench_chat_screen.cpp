@@ -38,6 +38,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <memory>
 
@@ -168,8 +169,9 @@ public:
         snapshot();
     }
 
-    // After each frame; `cpuMs` is its processor time, `phases` where it went.
-    void frameDone(int frame, double cpuMs, const FramePhases& phases) {
+    // After each frame; `cpuMs` is its processor time, `phases` where it went, `startedAt` the
+    // monotonic clock's seconds when it began (what `perf record -k CLOCK_MONOTONIC` stamps).
+    void frameDone(int frame, double cpuMs, const FramePhases& phases, double startedAt) {
         const int count = m_list->property("count").toInt();
         const QHash<QQuickItem*, QString> before = m_rows;
         const int countBefore = m_count;
@@ -195,7 +197,8 @@ public:
         if (!texts.isEmpty())
             what.append(u"rows given messages: %1"_s.arg(texts.join(u", ")));
         what.append(collections);
-        std::printf("  frame %d: %.1f ms; %s\n", frame, cpuMs, qPrintable(what.join(u"; ")));
+        std::printf("  frame %d at %.3f s: %.1f ms; %s\n", frame, startedAt, cpuMs,
+                    qPrintable(what.join(u"; ")));
     }
 
     // The median processor time of the frames by how many rows were given a message in them.
@@ -241,6 +244,12 @@ private:
     std::array<QList<double>, 5> m_byRowsGiven;
 };
 
+double monotonicSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
 // Draws frames at their 16.7 ms marks until `done`, calling `step` before each; the frames'
 // times and heap allocations.
 struct FrameRun {
@@ -267,6 +276,7 @@ FrameRun drawFrames(
     QElapsedTimer pace;
     pace.start();
     for (int frame = 0; !done() && frame < 60 * 120; ++frame) {
+        const double startedAt = monotonicSeconds();
         const bench::FrameTimes::Frame measured;
         const quint64 before = bench::allocationCount();
         step();
@@ -283,7 +293,8 @@ FrameRun drawFrames(
         run.times.add(measured);
         const double cpu = measured.cpuMs();
         slow.frameDone(frame, cpu,
-                       {stepped, events - stepped, ownDraws, layout - events, cpu - layout});
+                       {stepped, events - stepped, ownDraws, layout - events, cpu - layout},
+                       startedAt);
         const qint64 next = (frame + 1) * 1000 / 60;
         if (pace.elapsed() < next)
             QTest::qWait(int(next - pace.elapsed()));
