@@ -131,10 +131,11 @@ private:
         }
         if (!s_inside)
             return s_previous(type, context, text);
-        // "Marked object in 3 ms." and "Sweeped object in 1 ms."
-        static const QRegularExpression phase(u"^(\\w+) object in (\\d+) ms"_s);
+        // "Marked object in 3120 us." and "Sweeped object in 950 us." (microseconds)
+        static const QRegularExpression phase(u"^(\\w+) object in (\\d+) us"_s);
         if (const QRegularExpressionMatch match = phase.match(text); match.hasMatch())
-            s_collections.last().append(u" %1 %2 ms"_s.arg(match.captured(1), match.captured(2)));
+            s_collections.last().append(u" %1 %2 ms"_s.arg(match.captured(1))
+                                            .arg(match.captured(2).toDouble() / 1e3, 0, 'f', 1));
         s_inside = !text.startsWith("======== End GC"_L1);
     }
 
@@ -432,10 +433,12 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_QUICK_BACKEND", "software");
     QGuiApplication app(argc, argv);
-    // A line per request, and the badge the benchmark platform has no place for.
+    // A line per request, and the badge the benchmark platform has no place for; the line of
+    // each garbage collection comes in a category of its own beside the totals.
     GarbageCollections::watch();
     QLoggingCategory::setFilterRules(
-        u"zelk.server.info=false\nzelk.badge=false\nqt.qml.gc.statistics.debug=true"_s);
+        u"zelk.server.info=false\nzelk.badge=false\nqt.qml.gc.statistics.debug=true\n"
+        "qt.qml.gc.allocatorStats.debug=true"_s);
     bench::ServiceThread service;
     ServerTestClient http(service.baseUrl());
     const TestUser me = service.server().signUp(u"reader"_s);

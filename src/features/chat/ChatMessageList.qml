@@ -123,13 +123,9 @@ ListView {
     }
 
     delegate: ChatMessageRow {
-        required property int index
-
         width: ListView.view.width
         currentUserId: AppContext.sessionProvider.state.userId
         inGroup: list.conversation.room.isGroupRoom
-        // Read again whenever rows come or go: the message just older may have changed.
-        dayDivider: list.count > index ? ChatRoomText.dayDividerAt(list.model, index) : ""
         onActionRequested: messageId => list.actionRequested(messageId)
         onLinkTapped: link => list.linkTapped(link)
     }

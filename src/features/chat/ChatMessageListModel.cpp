@@ -1,5 +1,7 @@
 #include "features/chat/ChatMessageListModel.h"
 
+#include "features/chat/ChatScreenRules.h"
+
 #include <algorithm>
 
 namespace zelk {
@@ -78,6 +80,8 @@ QVariant ChatMessageListModel::data(const QModelIndex& index, int role) const {
         return message.attachmentList();
     case MessageRole:
         return QVariant::fromValue(message);
+    case DayDividerRole:
+        return dayDividerAt(m_messages.size() - 1 - index.row());
     default:
         return {};
     }
@@ -104,6 +108,7 @@ QHash<int, QByteArray> ChatMessageListModel::roleNames() const {
         {IsEditedRole, "isEdited"},
         {AttachmentsRole, "attachments"},
         {MessageRole, "message"},
+        {DayDividerRole, "dayDivider"},
     };
 }
 
@@ -168,9 +173,13 @@ bool ChatMessageListModel::updateMessage(const QString& messageId, const Change&
     changed.messageId = messageId;
     if (changed == m_messages.at(index))
         return true;
+    const bool timeChanged = changed.sentAt != m_messages.at(index).sentAt;
+    const QString nextDivider = timeChanged ? dayDividerAt(index + 1) : QString();
     m_messages[index] = std::move(changed);
     const QModelIndex row = this->index(rowOf(index));
     emit dataChanged(row, row);
+    if (timeChanged)
+        dividerMayChange(index + 1, nextDivider);
     return true;
 }
 
@@ -179,10 +188,12 @@ bool ChatMessageListModel::removeMessage(const QString& messageId) {
     if (index < 0)
         return false;
     const int row = rowOf(index);
+    const QString nextDivider = dayDividerAt(index + 1);
     beginRemoveRows({}, row, row);
     m_messages.removeAt(index);
     reindex();
     endRemoveRows();
+    dividerMayChange(index, nextDivider);
     emit countChanged();
     return true;
 }
@@ -202,16 +213,19 @@ qsizetype ChatMessageListModel::insertionIndex(const QString& sentAt) const {
 void ChatMessageListModel::insertAt(qsizetype index, const ChatMessage& message) {
     // In row terms the new message lands at size − index, counted before the insertion.
     const int row = static_cast<int>(m_messages.size() - index);
+    const QString nextDivider = dayDividerAt(index);
     beginInsertRows({}, row, row);
     for (qsizetype later = index; later < m_messages.size(); ++later)
         ++m_keys[m_messages.at(later).messageId];
     m_messages.insert(index, message);
     m_keys.insert(message.messageId, index - m_shift);
     endInsertRows();
+    dividerMayChange(index + 1, nextDivider);
 }
 
 void ChatMessageListModel::prependBlock(const QList<ChatMessage>& olderFirst) {
     const int firstRow = count();
+    const QString oldestDivider = dayDividerAt(0);
     beginInsertRows({}, firstRow, firstRow + static_cast<int>(olderFirst.size()) - 1);
     for (auto it = olderFirst.crbegin(); it != olderFirst.crend(); ++it) {
         m_messages.prepend(*it);
@@ -219,6 +233,23 @@ void ChatMessageListModel::prependBlock(const QList<ChatMessage>& olderFirst) {
         m_keys.insert(it->messageId, -m_shift);
     }
     endInsertRows();
+    dividerMayChange(olderFirst.size(), oldestDivider);
+}
+
+QString ChatMessageListModel::dayDividerAt(qsizetype index) const {
+    if (index < 0 || index >= m_messages.size())
+        return {};
+    const QString& sentAt = m_messages.at(index).sentAt;
+    const std::optional<QString> previous =
+        index > 0 ? std::optional<QString>(m_messages.at(index - 1).sentAt) : std::nullopt;
+    return shouldShowDayDivider(previous, sentAt) ? formatDayDivider(sentAt) : QString();
+}
+
+void ChatMessageListModel::dividerMayChange(qsizetype index, const QString& before) {
+    if (index < 0 || index >= m_messages.size() || dayDividerAt(index) == before)
+        return;
+    const QModelIndex row = this->index(rowOf(index));
+    emit dataChanged(row, row, {DayDividerRole});
 }
 
 void ChatMessageListModel::reindex() {

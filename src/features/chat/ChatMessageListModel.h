@@ -45,6 +45,7 @@ public:
         IsEditedRole,                     // edited at least once
         AttachmentsRole,                  // list of MessageAttachment of a media message
         MessageRole,                      // the whole ChatMessage value
+        DayDividerRole,                   // the day above the first message of a day, else ""
     };
     Q_ENUM(Role)
 
@@ -87,6 +88,12 @@ private:
     void insertAt(qsizetype index, const ChatMessage& message);
     void prependBlock(const QList<ChatMessage>& olderFirst);
     void reindex();
+    // The day divider above the message at `index`, from its send time and the one before;
+    // "" past either end.
+    QString dayDividerAt(qsizetype index) const;
+    // The message now at `index` has another message just before it: its row is told when its
+    // divider is no longer `before`.
+    void dividerMayChange(qsizetype index, const QString& before);
 
     QList<ChatMessage> m_messages;
     // Position of each id, as index − m_shift, so that a block put in front only moves the

@@ -10,7 +10,8 @@ Item {
     required property string senderId
     property string currentUserId
     property bool inGroup
-    property string dayDivider
+    // The day above the first message of a day, "" otherwise; the list's model keeps it.
+    required property string dayDivider
 
     signal actionRequested(string messageId)
     signal linkTapped(string link)

@@ -10,8 +10,6 @@
 
 namespace zelk {
 
-class ChatMessageListModel;
-
 // The list texts of the conversation screen, for QML.
 class ZELKCORE_EXPORT ChatRoomText : public QObject {
     Q_OBJECT
@@ -21,9 +19,6 @@ class ZELKCORE_EXPORT ChatRoomText : public QObject {
 public:
     using QObject::QObject;
 
-    // The day divider above the message at `row` (row 0 the newest), "" when the row needs
-    // none: it shows where a new day starts against the message just older.
-    Q_INVOKABLE static QString dayDividerAt(const zelk::ChatMessageListModel* messages, int row);
     Q_INVOKABLE static QString senderLabel(const zelk::ChatMessage& message);
     // The dark theme, or a page background dark enough to draw on in dark colours.
     Q_INVOKABLE static bool isDarkSetting(bool darkTheme, const QColor& pageBackground);

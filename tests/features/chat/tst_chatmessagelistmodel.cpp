@@ -45,6 +45,55 @@ struct CheckedModel {
     std::unique_ptr<ModelChangeLog> log;
 };
 
+// "id@day/hour" → a message of that id sent on that day of March 2026 at that local hour.
+ChatMessage dated(const QString& spec) {
+    const QStringList parts = spec.split(u'@');
+    const QStringList dayAndHour = parts.value(1).split(u'/');
+    ChatMessage message;
+    message.messageId = parts.value(0);
+    message.sentAt = QDateTime(QDate(2026, 3, dayAndHour.value(0).toInt()),
+                               QTime(dayAndHour.value(1).toInt(), 0))
+                         .toUTC()
+                         .toString(Qt::ISODateWithMs);
+    return message;
+}
+
+QList<ChatMessage> datedAll(const QStringList& specs) {
+    QList<ChatMessage> messages;
+    for (const QString& spec : specs)
+        messages.append(dated(spec));
+    return messages;
+}
+
+// The day dividers a list shows that reads a row again only when the model tells it to.
+struct ShownDividers {
+    explicit ShownDividers(ChatMessageListModel& model)
+        : rows(columnOf(model, ChatMessageListModel::DayDividerRole)) {
+        const auto read = [&model](int row) {
+            return model.data(model.index(row), ChatMessageListModel::DayDividerRole).toString();
+        };
+        QObject::connect(&model, &QAbstractItemModel::rowsInserted, &model,
+                         [this, read](const QModelIndex&, int first, int last) {
+                             for (int row = first; row <= last; ++row)
+                                 rows.insert(row, read(row));
+                         });
+        QObject::connect(&model, &QAbstractItemModel::rowsRemoved, &model,
+                         [this](const QModelIndex&, int first, int last) {
+                             rows.remove(first, last - first + 1);
+                         });
+        QObject::connect(
+            &model, &QAbstractItemModel::dataChanged, &model,
+            [this, read](const QModelIndex& from, const QModelIndex& to, const QList<int>& roles) {
+                if (!roles.isEmpty() && !roles.contains(ChatMessageListModel::DayDividerRole))
+                    return;
+                for (int row = from.row(); row <= to.row(); ++row)
+                    rows[row] = read(row);
+            });
+    }
+
+    QStringList rows;
+};
+
 } // namespace
 
 class ChatMessageListModelTest : public QObject {
@@ -68,22 +117,26 @@ private slots:
         QTest::addColumn<QString>("live");
         QTest::addColumn<QStringList>("ids");
         QTest::addColumn<int>("insertedRow");
+        // The row that was the oldest loses its day divider to the new oldest of the same day.
+        QTest::addColumn<int>("updates");
         QTest::newRow("newest goes to row 0")
-            << u"d@9"_s << QStringList{u"d"_s, u"c"_s, u"b"_s, u"a"_s} << 0;
+            << u"d@9"_s << QStringList{u"d"_s, u"c"_s, u"b"_s, u"a"_s} << 0 << 0;
         QTest::newRow("same time goes after the loaded one")
-            << u"d@3"_s << QStringList{u"d"_s, u"c"_s, u"b"_s, u"a"_s} << 0;
+            << u"d@3"_s << QStringList{u"d"_s, u"c"_s, u"b"_s, u"a"_s} << 0 << 0;
         QTest::newRow("late arrival goes by its time")
-            << u"d@2"_s << QStringList{u"c"_s, u"d"_s, u"b"_s, u"a"_s} << 1;
+            << u"d@2"_s << QStringList{u"c"_s, u"d"_s, u"b"_s, u"a"_s} << 1 << 0;
         QTest::newRow("oldest of all goes to the far end")
-            << u"d@0"_s << QStringList{u"c"_s, u"b"_s, u"a"_s, u"d"_s} << 3;
+            << u"d@0"_s << QStringList{u"c"_s, u"b"_s, u"a"_s, u"d"_s} << 3 << 1;
     }
     void liveMessageIsOneRowInsert() {
         QFETCH(QString, live);
         QFETCH(QStringList, ids);
         QFETCH(int, insertedRow);
+        QFETCH(int, updates);
         CheckedModel checked({u"a@1"_s, u"b@2"_s, u"c@3"_s});
         checked.model.upsertMessage(parse(live));
-        QCOMPARE(checked.log->summary(), u"reset 0 insert 1 remove 0 move 0 update 0"_s);
+        QCOMPARE(checked.log->summary(),
+                 u"reset 0 insert 1 remove 0 move 0 update %1"_s.arg(updates));
         QCOMPARE(checked.log->inserts.first().at(1).toInt(), insertedRow);
         QCOMPARE(checked.log->inserts.first().at(2).toInt(), insertedRow);
         QCOMPARE(checked.ids(), ids);
@@ -158,6 +211,59 @@ private slots:
         checked.model.upsertMessage(parse(u"d@4"_s));
         checked.model.upsertMessage(parse(u"y@1:edited"_s));
         QCOMPARE(checked.texts(), (QStringList{u"d"_s, u"c"_s, u"b"_s, u"edited"_s, u"x"_s}));
+    }
+
+    // Each row knows whether it starts a day; a change tells the one row whose older neighbour
+    // changed, so that a list reading only the rows it is told about shows the right days.
+    void dayDividersFollowTheirOlderNeighbour_data() {
+        QTest::addColumn<QStringList>("loaded");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("dividers");
+        const QString first = u"1 марта 2026"_s;
+        const QString second = u"2 марта 2026"_s;
+        const QString third = u"3 марта 2026"_s;
+        QTest::newRow("older page of the same day takes the divider")
+            << QStringList{u"b@2/10"_s, u"c@2/12"_s} << u"page"_s << u"x@2/8"_s
+            << QStringList{QString(), QString(), second};
+        QTest::newRow("older page of an earlier day leaves it")
+            << QStringList{u"b@2/10"_s, u"c@2/12"_s} << u"page"_s << u"x@1/8"_s
+            << QStringList{QString(), second, first};
+        QTest::newRow("late message starts the day before the loaded one")
+            << QStringList{u"a@1/10"_s, u"c@3/10"_s} << u"live"_s << u"b@3/8"_s
+            << QStringList{QString(), third, first};
+        QTest::newRow("new day at the bottom")
+            << QStringList{u"a@1/10"_s} << u"live"_s << u"b@2/8"_s << QStringList{second, first};
+        QTest::newRow("removed first of the day hands the divider on")
+            << QStringList{u"a@1/10"_s, u"b@2/10"_s, u"c@2/12"_s} << u"remove"_s << u"b"_s
+            << QStringList{second, first};
+        QTest::newRow("message moved to the day before")
+            << QStringList{u"a@1/10"_s, u"b@2/10"_s, u"c@2/12"_s} << u"move"_s << u"b@1/11"_s
+            << QStringList{second, QString(), first};
+    }
+    void dayDividersFollowTheirOlderNeighbour() {
+        QFETCH(QStringList, loaded);
+        QFETCH(QString, change);
+        QFETCH(QString, message);
+        QFETCH(QStringList, dividers);
+        ChatMessageListModel model;
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.setMessages(datedAll(loaded));
+        ShownDividers shown(model);
+        if (change == "page"_L1)
+            model.mergeOlderPage({dated(message)});
+        else if (change == "live"_L1)
+            model.upsertMessage(dated(message));
+        else if (change == "remove"_L1)
+            QVERIFY(model.removeMessage(message));
+        else
+            QVERIFY(model.updateMessage(dated(message).messageId, [&](ChatMessage moved) {
+                moved.sentAt = dated(message).sentAt;
+                return moved;
+            }));
+        QCOMPARE(columnOf(model, ChatMessageListModel::DayDividerRole), dividers);
+        QCOMPARE(shown.rows, dividers);
     }
 };
 
