@@ -180,14 +180,19 @@ public:
         const QStringList collections = GarbageCollections::take();
         int made = 0;
         QStringList texts;
+        QSet<QString> given;
+        bool givenAgain = false;
         for (auto row = m_rows.cbegin(); row != m_rows.cend(); ++row) {
             const auto old = before.constFind(row.key());
             if (old != before.cend() && old.value() == row.value())
                 continue;
             made += old == before.cend() ? 1 : 0;
-            texts.append(textOf(row.key()));
+            texts.append(textOf(row.key()) + u" ("_s + row.value() + u")"_s);
+            givenAgain = givenAgain || given.contains(row.value());
+            given.insert(row.value());
         }
         m_byRowsGiven[std::min<int>(texts.size(), 4)].append(cpuMs);
+        m_givenAgain += givenAgain ? 1 : 0;
         if (cpuMs <= 12)
             return;
         QStringList what{phases.text()};
@@ -213,7 +218,7 @@ public:
             std::printf(" %d%s: %lld frames, median %.2f ms;", rows, rows == 4 ? " or more" : "",
                         static_cast<long long>(times.size()), times.at(times.size() / 2));
         }
-        std::printf("\n");
+        std::printf("\n  frames in which two rows were given the same message: %d\n", m_givenAgain);
     }
 
 private:
@@ -243,6 +248,8 @@ private:
     int m_count = 0;
     QHash<QQuickItem*, QString> m_rows;
     std::array<QList<double>, 5> m_byRowsGiven;
+    // Frames in which two rows were given the same message: one of them was made in vain.
+    int m_givenAgain = 0;
 };
 
 double monotonicSeconds() {
