@@ -1,6 +1,7 @@
 #include "zelkcore.h"
 
 #include "core/AppContext.h"
+#include "core/InboxIdleCompiling.h"
 #include "core/ScreenPreloader.h"
 #include "core/ServerConfig.h"
 #include "core/StartupMemory.h"
@@ -94,7 +95,10 @@ bool start(QQmlApplicationEngine& engine, AppContext& context) {
     if (!window)
         return false;
     // The engine deletes its root objects first, so the compiled screens go before it.
-    preloader.release()->setParent(window);
+    ScreenPreloader& compiled = *preloader.release();
+    compiled.setParent(window);
+    compileOnceInboxIsDrawn(*window, *context.appRouter(), *context.contactsProvider(), compiled,
+                            {QStringLiteral("/profile")});
     releaseStartupMemoryAfterHandover(*context.appRouter());
     startupTrace::mark("root-loaded");
     startupTrace::watchWindow(window);
