@@ -26,7 +26,11 @@ Item {
         anchors.fill: parent
         boundsBehavior: Flickable.StopAtBounds
         spacing: 16
-        cacheBuffer: 800
+        // No cards kept beyond the edges: kept cards still cost every frame their share of the
+        // scene's upkeep, and refilling the kept range after a pause puts a whole post's
+        // drawing into a frame of its own. A picture shown before comes from the pictures'
+        // cache in the frame its card appears.
+        cacheBuffer: 0
         // Cards scrolled away take the next posts instead of being made anew.
         reuseItems: true
         model: page.wall.wallLoading ? null : page.wall.posts
