@@ -1,7 +1,6 @@
 #include "zelkcore.h"
 
 #include "core/AppContext.h"
-#include "core/InboxIdleCompiling.h"
 #include "core/ScreenPreloader.h"
 #include "core/ServerConfig.h"
 #include "core/StartupMemory.h"
@@ -95,10 +94,7 @@ bool start(QQmlApplicationEngine& engine, AppContext& context) {
     if (!window)
         return false;
     // The engine deletes its root objects first, so the compiled screens go before it.
-    ScreenPreloader& compiled = *preloader.release();
-    compiled.setParent(window);
-    compileOnceInboxIsDrawn(*window, *context.appRouter(), *context.contactsProvider(), compiled,
-                            {QStringLiteral("/profile")});
+    preloader.release()->setParent(window);
     releaseStartupMemoryAfterHandover(*context.appRouter());
     startupTrace::mark("root-loaded");
     startupTrace::watchWindow(window);

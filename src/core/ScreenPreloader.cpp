@@ -11,17 +11,12 @@ namespace zelk {
 ScreenPreloader::ScreenPreloader(QQmlEngine& engine, AppRouter& router,
                                  const QStringList& locations, QObject* parent)
     : QObject(parent)
-    , m_engine(engine)
     , m_router(router) {
-    compile(locations);
-    connect(&router, &AppRouter::locationChanged, this, &ScreenPreloader::releaseShown);
-}
-
-void ScreenPreloader::compile(const QStringList& locations) {
     for (const QString& location : locations) {
-        m_components.append(new QQmlComponent(&m_engine, m_router.match(location).source,
+        m_components.append(new QQmlComponent(&engine, router.match(location).source,
                                               QQmlComponent::Asynchronous, this));
     }
+    connect(&router, &AppRouter::locationChanged, this, &ScreenPreloader::releaseShown);
 }
 
 void ScreenPreloader::releaseShown() {

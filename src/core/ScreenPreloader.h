@@ -23,16 +23,12 @@ public:
     ScreenPreloader(QQmlEngine& engine, AppRouter& router, const QStringList& locations,
                     QObject* parent = nullptr);
 
-    // Compiles the screens of `locations` too, from now on.
-    void compile(const QStringList& locations);
-
     // The screens still held, in the order given.
     QList<QQmlComponent*> components() const { return m_components; }
 
 private:
     void releaseShown();
 
-    QQmlEngine& m_engine;
     AppRouter& m_router;
     QList<QQmlComponent*> m_components;
 };

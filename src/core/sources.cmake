@@ -16,7 +16,6 @@ list(APPEND ZELK_SOURCES
     core/ServerConfig.h core/ServerConfig.cpp
     core/AppContext.h core/AppContext.cpp
     core/ScreenPreloader.h core/ScreenPreloader.cpp
-    core/InboxIdleCompiling.h core/InboxIdleCompiling.cpp
     core/StartupMemory.h core/StartupMemory.cpp
 )
 list(APPEND ZELK_QML_FILES

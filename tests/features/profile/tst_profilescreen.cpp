@@ -2,7 +2,6 @@
 
 #include "api/ApiClient.h"
 #include "api/MessagesApi.h"
-#include "core/ScreenPreloader.h"
 #include "features/profile/ProfileController.h"
 #include "features/profile/ProfileWall.h"
 #include "platform/InMemoryAudioRecorder.h"
@@ -13,7 +12,6 @@
 #include "support/WarningLog.h"
 
 #include <QJsonDocument>
-#include <QQmlComponent>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -80,20 +78,6 @@ private slots:
     void cleanupTestCase() {
         m_app.reset();
         m_warnings.reset();
-    }
-
-    // Once the inbox has drawn its rows, the profile screen is compiled on the loader thread,
-    // so that opening a profile does not compile it first.
-    void profileIsCompiledAheadOnceTheInboxIsDrawn() {
-        auto* preloader = m_app->window()->findChild<ScreenPreloader*>();
-        QVERIFY(preloader);
-        const auto compiledProfile = [preloader] {
-            const QList<QQmlComponent*> components = preloader->components();
-            return std::any_of(components.cbegin(), components.cend(), [](QQmlComponent* c) {
-                return c->url().path().endsWith("/ProfileScreen.qml"_L1) && c->isReady();
-            });
-        };
-        QTRY_VERIFY(compiledProfile());
     }
 
     void ownProfileHasEditSignOutAndComposer() {
