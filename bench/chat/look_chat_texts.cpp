@@ -5,18 +5,12 @@
 #include "ServerTestClient.h"
 #include "TestServer.h"
 
-#include "BenchPlatform.h"
-#include "SignedInApp.h"
-#include "core/AppContext.h"
+#include "LookWindow.h"
 #include "core/AppRouter.h"
-#include "platform/Preferences.h"
 
 #include <QDir>
 #include <QGuiApplication>
-#include <QQmlApplicationEngine>
 #include <QQuickItem>
-#include <QQuickWindow>
-#include <QTest>
 
 using namespace zelk;
 using namespace zelk::test;
@@ -90,32 +84,20 @@ Scene fill(TestServer& server, ServerTestClient& http) {
     return scene;
 }
 
-void save(QQuickWindow& window, const QDir& out, const QString& name) {
-    QTest::qWait(1500);
-    if (!window.grabWindow().save(out.filePath(name + u".png"_s)))
-        qWarning("cannot write %s", qPrintable(name));
-}
-
 void look(const Scene& scene, const QUrl& server, const QString& theme, const QDir& out) {
-    PlatformLayers platform = bench::benchPlatform(server);
-    platform.preferences->setString(u"zelk_theme_mode"_s, theme);
-    AppContext context(std::move(platform));
-    QQmlApplicationEngine engine;
-    QQuickWindow* window = bench::startSignedIn(
-        engine, context, {scene.owner.token, scene.owner.userId, scene.owner.deviceId});
-    if (!window)
-        qFatal("the app did not start");
-    window->resize(480, 980);
-    context.appRouter()->go(AppRouter::chatLocation(scene.direct));
-    save(*window, out, u"texts-direct-"_s + theme);
-    auto* list = window->findChild<QQuickItem*>(u"messageList"_s);
+    bench::LookWindow look(
+        server, theme, {scene.owner.token, scene.owner.userId, scene.owner.deviceId}, {480, 980});
+    AppRouter& router = *look.context().appRouter();
+    router.go(AppRouter::chatLocation(scene.direct));
+    look.save(out, u"texts-direct"_s);
+    auto* list = look.window().findChild<QQuickItem*>(u"messageList"_s);
     if (!list)
         qFatal("no message list");
     list->setProperty("contentY",
                       list->property("originY").toReal() - list->property("topMargin").toReal());
-    save(*window, out, u"texts-direct-oldest-"_s + theme);
-    context.appRouter()->go(AppRouter::chatLocation(scene.group));
-    save(*window, out, u"texts-group-"_s + theme);
+    look.save(out, u"texts-direct-oldest"_s);
+    router.go(AppRouter::chatLocation(scene.group));
+    look.save(out, u"texts-group"_s);
 }
 
 } // namespace

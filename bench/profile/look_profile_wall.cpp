@@ -7,22 +7,16 @@
 #include "TestServer.h"
 #include "support/GeneratedMedia.h"
 
-#include "BenchPlatform.h"
-#include "SignedInApp.h"
+#include "LookWindow.h"
 #include "api/ApiClient.h"
 #include "api/MessagesApi.h"
-#include "core/AppContext.h"
 #include "core/AppRouter.h"
-#include "platform/Preferences.h"
 
 #include <QCoroTask>
 #include <QGuiApplication>
 #include <QJsonDocument>
-#include <QQmlApplicationEngine>
 #include <QQuickItem>
-#include <QQuickWindow>
 #include <QTemporaryDir>
-#include <QTest>
 
 using namespace zelk;
 using namespace zelk::test;
@@ -140,40 +134,28 @@ Scene fill(TestServer& server, ServerTestClient& http, const QDir& media) {
     return scene;
 }
 
-void save(QQuickWindow& window, const QDir& out, const QString& name) {
-    QTest::qWait(1500);
-    if (!window.grabWindow().save(out.filePath(name + u".png"_s)))
-        qWarning("cannot write %s", qPrintable(name));
-}
-
 void look(const Scene& scene, const QUrl& server, const QString& theme, const QDir& out) {
-    PlatformLayers platform = bench::benchPlatform(server);
-    platform.preferences->setString(u"zelk_theme_mode"_s, theme);
-    AppContext context(std::move(platform));
-    QQmlApplicationEngine engine;
-    QQuickWindow* window = bench::startSignedIn(
-        engine, context, {scene.owner.token, scene.owner.userId, scene.owner.deviceId});
-    if (!window)
-        qFatal("the app did not start");
-    window->resize(1100, 760);
-    context.appRouter()->go(u"/chats"_s);
-    save(*window, out, u"inbox-"_s + theme);
-    context.appRouter()->go(u"/chat/"_s + QString::fromUtf8(QUrl::toPercentEncoding(scene.direct)));
-    save(*window, out, u"conversation-"_s + theme);
-    context.appRouter()->go(u"/profile"_s);
-    save(*window, out, u"profile-"_s + theme);
-    auto* list = window->findChild<QQuickItem*>(u"wallPosts"_s);
+    bench::LookWindow look(
+        server, theme, {scene.owner.token, scene.owner.userId, scene.owner.deviceId}, {1100, 760});
+    AppRouter& router = *look.context().appRouter();
+    router.go(u"/chats"_s);
+    look.save(out, u"inbox"_s);
+    router.go(u"/chat/"_s + QString::fromUtf8(QUrl::toPercentEncoding(scene.direct)));
+    look.save(out, u"conversation"_s);
+    router.go(u"/profile"_s);
+    look.save(out, u"profile"_s);
+    auto* list = look.window().findChild<QQuickItem*>(u"wallPosts"_s);
     if (!list)
         qFatal("no wall");
     for (int page = 1; page <= 3; ++page) {
         list->setProperty("contentY", list->property("contentY").toReal() + 520);
-        save(*window, out, u"wall-%1-%2"_s.arg(page).arg(theme));
+        look.save(out, u"wall-%1"_s.arg(page));
     }
-    context.appRouter()->go(u"/profile/"_s + scene.otherId);
-    save(*window, out, u"other-profile-"_s + theme);
-    list = window->findChild<QQuickItem*>(u"wallPosts"_s);
+    router.go(u"/profile/"_s + scene.otherId);
+    look.save(out, u"other-profile"_s);
+    list = look.window().findChild<QQuickItem*>(u"wallPosts"_s);
     list->setProperty("contentY", list->property("contentY").toReal() + 520);
-    save(*window, out, u"other-wall-"_s + theme);
+    look.save(out, u"other-wall"_s);
 }
 
 } // namespace
