@@ -95,9 +95,6 @@ ListView {
     bottomMargin: 20
     clip: true
     reuseItems: true
-    // Rows are made as they come into view, never ahead of it: a row made ahead at the top edge
-    // during a fling was often given its message twice in one frame (made, let go, made again).
-    cacheBuffer: 0
     boundsBehavior: Flickable.StopAtBounds
     model: conversation.messages
 
