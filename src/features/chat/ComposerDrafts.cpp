@@ -1,6 +1,9 @@
 #include "features/chat/ComposerDrafts.h"
 
+#include "core/StartDetached.h"
 #include "features/chat/ChatComposer.h"
+
+#include <QCoroFuture>
 
 namespace zelk {
 
@@ -23,10 +26,21 @@ void ComposerDrafts::open(const QString& user, const QString& roomId) {
         return;
     m_user = user;
     m_roomId = roomId;
-    if (m_composer.text().isEmpty() && m_files)
-        m_composer.setText(m_files->read(user, roomId));
     m_pending = m_composer.text();
     connect(&m_composer, &ChatComposer::textChanged, this, &ComposerDrafts::noteText);
+    if (m_composer.text().isEmpty() && m_files)
+        startDetached(restore(m_files->read(user, roomId)), QStringLiteral("draft read"));
+}
+
+// The stored draft goes into the composer when it comes, unless typing or an edit has begun
+// there meanwhile: what the user did stands.
+QCoro::Task<> ComposerDrafts::restore(QFuture<QString> reading) {
+    const QPointer<ComposerDrafts> self(this);
+    const QString stored = co_await std::move(reading);
+    if (!self || stored.isEmpty() || !m_composer.text().isEmpty() || m_composer.isEditing())
+        co_return;
+    m_pending = stored;
+    m_composer.setText(stored);
 }
 
 void ComposerDrafts::noteText() {

@@ -3,6 +3,8 @@
 #include "features/chat/DraftFiles.h"
 #include "zelkcore.h"
 
+#include <QCoroTask>
+#include <QFuture>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -25,11 +27,12 @@ public:
     ComposerDrafts(ChatComposer& composer, DraftFiles& files);
     ~ComposerDrafts() override;
 
-    // Puts the stored draft of `user`'s `roomId` in the empty composer and keeps its text
-    // from now on.
+    // Puts the stored draft of `user`'s `roomId` in the empty composer once it is read and
+    // keeps its text from now on.
     void open(const QString& user, const QString& roomId);
 
 private:
+    QCoro::Task<> restore(QFuture<QString> reading);
     void noteText();
     void save();
 

@@ -8,6 +8,7 @@
 #include <QMutexLocker>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QtConcurrent>
 
 namespace zelk {
 
@@ -31,6 +32,11 @@ void writeFile(const QString& path, const QString& text) {
         qCWarning(lcDrafts) << "could not keep a draft:" << file.errorString();
 }
 
+QString readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
 } // namespace
 
 DraftFiles::DraftFiles(QString folder, QThreadPool* writers)
@@ -48,15 +54,14 @@ QString DraftFiles::defaultFolder() {
            QStringLiteral("/drafts");
 }
 
-QString DraftFiles::read(const QString& user, const QString& roomId) const {
+QFuture<QString> DraftFiles::read(const QString& user, const QString& roomId) const {
     const QString path = pathOf(user, roomId);
     {
         QMutexLocker lock(&m_mutex);
         if (const auto pending = m_pending.constFind(path); pending != m_pending.cend())
-            return pending.value();
+            return QtFuture::makeReadyFuture(pending.value());
     }
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    return QtConcurrent::run(readFile, path);
 }
 
 void DraftFiles::write(const QString& user, const QString& roomId, const QString& text) {

@@ -2,6 +2,7 @@
 
 #include "zelkcore.h"
 
+#include <QFuture>
 #include <QHash>
 #include <QMutex>
 #include <QObject>
@@ -12,9 +13,10 @@ namespace zelk {
 
 // The unsent texts of every conversation on disk: one small file per user and room under
 // the drafts folder, named by hashes so that no id can reach outside it. Writing happens on
-// a thread of its own, one file after another in the order asked, so typing never waits for
-// the disk; a text still on its way is what reading gives back, and the end of this object
-// waits for every write asked for (the app's quit loses nothing).
+// a thread of its own, one file after another in the order asked, and reading on a pool
+// thread, so neither typing nor opening a conversation waits for the disk; a text still on
+// its way is what reading gives back, and the end of this object waits for every write asked
+// for (the app's quit loses nothing).
 class ZELKCORE_EXPORT DraftFiles : public QObject {
 public:
     // `folder` holds the drafts; by default "drafts" in the app's data folder. `writers`
@@ -24,8 +26,9 @@ public:
 
     static QString defaultFolder();
 
-    // The draft of `user`'s `roomId`: the text last asked to be written, else the file's.
-    QString read(const QString& user, const QString& roomId) const;
+    // The draft of `user`'s `roomId`: the text last asked to be written (at once), else the
+    // file's.
+    QFuture<QString> read(const QString& user, const QString& roomId) const;
     // Keeps `text` as the draft (an empty or blank text removes it), written soon after.
     void write(const QString& user, const QString& roomId, const QString& text);
     // Waits until every write asked for is on disk.

@@ -334,7 +334,7 @@ private slots:
         screen.reset();
         screen = openRoom(annaRoom);
         QVERIFY(screen);
-        QCOMPARE(input(screen.get())->property("text").toString(), u"draft for anna"_s);
+        QTRY_COMPARE(input(screen.get())->property("text").toString(), u"draft for anna"_s);
         QCOMPARE(input(screen.get())->property("cursorPosition").toInt(),
                  u"draft for anna"_s.size());
         controller(screen.get())->composer()->setText({});

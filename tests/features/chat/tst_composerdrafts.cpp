@@ -23,6 +23,10 @@ struct OpenComposer {
     OpenComposer(DraftFiles& files, const QString& user, const QString& room)
         : drafts(composer, files) {
         drafts.open(user, room);
+        // The stored text is read on a pool thread: it is in once the pool is idle and its
+        // answer delivered.
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::sendPostedEvents();
     }
 };
 
@@ -79,6 +83,19 @@ private slots:
         // The ids name no file: nothing lies outside the folder's own hashed names.
         for (const QString& file : filesUnder(m_folder.path()))
             QVERIFY2(!file.contains("room") && !file.contains("alice"), qPrintable(file));
+    }
+
+    // Words typed before the stored draft is read stand: the draft does not replace them.
+    void typingBeforeTheDraftIsReadWins() {
+        open("alice", "room-1")->composer.setText("старый черновик");
+        m_files = std::make_unique<DraftFiles>(m_folder.path()); // the next run
+        ChatComposer composer;
+        ComposerDrafts drafts(composer, *m_files);
+        drafts.open("alice", "room-1");
+        composer.setText("новое");
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(composer.text(), "новое");
     }
 
     void pauseInTypingWritesAndSendingClears() {
