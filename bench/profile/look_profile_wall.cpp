@@ -162,9 +162,7 @@ void look(const Scene& scene, const QUrl& server, const QString& theme, const QD
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
-    const QDir out(app.arguments().value(1, u"build/screens"_s));
-    if (!out.mkpath(u"."_s))
-        qFatal("cannot write to %s", qPrintable(out.path()));
+    const QDir out = bench::lookFolder(app.arguments());
     QTemporaryDir media;
     TestServer server;
     ServerTestClient http(server.baseUrl());

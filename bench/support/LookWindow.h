@@ -9,9 +9,19 @@
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QSize>
+#include <QStringList>
 #include <QTest>
 
 namespace zelk::bench {
+
+// The folder the pictures go to: the tool's first argument, by default "build/screens"; made
+// when missing.
+inline QDir lookFolder(const QStringList& arguments) {
+    const QDir out(arguments.value(1, QStringLiteral("build/screens")));
+    if (!out.mkpath(QStringLiteral(".")))
+        qFatal("cannot write to %s", qPrintable(out.path()));
+    return out;
+}
 
 // The app signed in as one person in one colour theme, in a real window, for the tools that
 // save pictures of screens for people to look at.
